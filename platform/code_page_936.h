@@ -1,0 +1,16 @@
+#pragma once
+
+// Code page 936 to and from UTF-16, as the web helpers need it: the conversions of
+// the Windows code-page functions, not the lossless boundary of stored_text.h.
+
+#include <string>
+#include <string_view>
+
+namespace veltrano::platform {
+
+// Invalid byte sequences become substitution characters; the conversion never fails.
+std::u16string Cp936ToUtf16(std::string_view bytes);
+// A character that code page 936 lacks becomes "?".
+std::string Utf16ToCp936(std::u16string_view text);
+
+}  // namespace veltrano::platform

@@ -1,0 +1,55 @@
+#pragma once
+
+// The file operations the program needs, over paths that are stored texts (code page
+// 936) built with kPathSeparator. The native implementation turns a path into the file
+// system's own name (UTF-8) only when it reaches the system. Tests pass in fakes that
+// fail on demand.
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "text/text.h"
+
+namespace veltrano::platform {
+
+inline constexpr Ascii kPathSeparator = "/";
+
+enum class EntryKind { Missing, File, Folder, Link };
+
+struct FolderEntry {
+  Text name;
+  bool isFolder = false;  // a link to a folder counts as a folder here
+  bool isLink = false;
+};
+
+enum class ReadStatus { Read, Missing, Failed };
+
+struct FileContent {
+  ReadStatus status = ReadStatus::Missing;
+  Bytes bytes;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // What the path names, links not followed.
+  virtual EntryKind Kind(TextView path) = 0;
+  // Calls `visit` for each entry of the folder in the file system's own order, "." and
+  // ".." left out. False when the folder cannot be listed.
+  virtual bool ListFolder(TextView folder, const std::function<void(const FolderEntry&)>& visit) = 0;
+  // One level; the parent must exist.
+  virtual bool CreateFolder(TextView path) = 0;
+  // Only an empty folder goes.
+  virtual bool RemoveFolder(TextView path) = 0;
+  // A file, or a link itself (never what it points to).
+  virtual bool DeleteFile(TextView path) = 0;
+  // The whole file. Missing tells a file that is not there from one that cannot be read.
+  virtual FileContent ReadFile(TextView path) = 0;
+  // Replaces the file by the pieces joined, all or nothing: the old file stays whole
+  // when the write fails. Never creates a folder; a read-only file is not replaced.
+  virtual bool WriteFile(TextView path, std::span<const std::string_view> pieces) = 0;
+};
+
+}  // namespace veltrano::platform

@@ -1,0 +1,180 @@
+#include "platform/native_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <utility>
+
+#include "platform/stored_text.h"
+
+namespace veltrano::platform {
+namespace {
+
+std::string NativeName(TextView path) { return Utf8FromStored(path); }
+
+// The file descriptor is closed whichever way a function leaves.
+class FileDescriptor final {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closing is part of a successful write: it can report a failed flush.
+  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  return mask;
+}
+
+std::string ParentFolder(const std::string& native) {
+  const std::size_t slash = native.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+bool IsReadOnly(const std::string& native, const struct stat& status) {
+  // Root may write anything, so the permission bits themselves say "read-only".
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(native.c_str(), W_OK) != 0;
+}
+
+void SyncFolder(const std::string& native) {
+  FileDescriptor folder(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.valid()) ::fsync(folder.get());
+}
+
+}  // namespace
+
+EntryKind NativeFileSystem::Kind(TextView path) {
+  struct stat status {};
+  if (path.empty() || ::lstat(NativeName(path).c_str(), &status) != 0) return EntryKind::Missing;
+  if (S_ISLNK(status.st_mode)) return EntryKind::Link;
+  return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::File;
+}
+
+bool NativeFileSystem::ListFolder(TextView folder, const std::function<void(const FolderEntry&)>& visit) {
+  const std::string native = NativeName(folder);
+  DIR* stream = folder.empty() ? nullptr : ::opendir(native.c_str());
+  if (stream == nullptr) return false;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry found{StoredFromUtf8(name)};
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat status {};
+      if (::fstatat(::dirfd(stream), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        type = S_ISLNK(status.st_mode) ? DT_LNK : S_ISDIR(status.st_mode) ? DT_DIR : DT_REG;
+      }
+    }
+    found.isLink = type == DT_LNK;
+    found.isFolder = type == DT_DIR;
+    if (found.isLink) {
+      struct stat target {};
+      found.isFolder = ::fstatat(::dirfd(stream), entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+    }
+    visit(found);
+  }
+  ::closedir(stream);
+  return true;
+}
+
+bool NativeFileSystem::CreateFolder(TextView path) {
+  return !path.empty() && ::mkdir(NativeName(path).c_str(), 0777) == 0;
+}
+
+bool NativeFileSystem::RemoveFolder(TextView path) {
+  return !path.empty() && ::rmdir(NativeName(path).c_str()) == 0;
+}
+
+bool NativeFileSystem::DeleteFile(TextView path) {
+  return !path.empty() && ::unlink(NativeName(path).c_str()) == 0;
+}
+
+FileContent NativeFileSystem::ReadFile(TextView path) {
+  if (path.empty()) return {ReadStatus::Missing, {}};
+  FileDescriptor file(::open(NativeName(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) {
+    return {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}};
+  }
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {ReadStatus::Failed, {}};
+
+  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() + 64 * 1024);  // the file grew
+    const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return {ReadStatus::Failed, {}};
+    if (count == 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  bytes.resize(filled);
+  return {ReadStatus::Read, Bytes(std::move(bytes))};
+}
+
+bool NativeFileSystem::WriteFile(TextView path, std::span<const std::string_view> pieces) {
+  if (path.empty()) return false;
+  const std::string native = NativeName(path);
+  struct stat old {};
+  const bool replacing = ::stat(native.c_str(), &old) == 0;
+  if (replacing && (!S_ISREG(old.st_mode) || IsReadOnly(native, old))) return false;
+
+  // Write a temporary file beside the old one and rename it over it only once it is
+  // on disk: a failed or interrupted write leaves the old file whole.
+  std::string temporary = native + ".veltrano-XXXXXX";
+  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file.valid()) return false;  // the folder is missing, among others
+  const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~ProcessUmask());
+  bool written = ::fchmod(file.get(), mode) == 0;
+  // Only root may give the file back to its old owner; for anyone else it was theirs.
+  if (replacing) static_cast<void>(::fchown(file.get(), old.st_uid, old.st_gid));
+  for (const std::string_view piece : pieces) written = written && WriteAll(file.get(), piece);
+  written = written && ::fsync(file.get()) == 0;
+  written = file.Close() && written;
+  if (!written || ::rename(temporary.c_str(), native.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(ParentFolder(native));
+  return true;
+}
+
+Text ProgramFolder() {
+  std::array<char, PATH_MAX> buffer{};
+  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return Text();
+  const std::string program(buffer.data(), static_cast<std::size_t>(length));
+  return StoredFromUtf8(program.substr(0, program.rfind('/')));
+}
+
+}  // namespace veltrano::platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace veltrano::platform {
+
+// The local file system, names in UTF-8.
+class NativeFileSystem final : public FileSystem {
+ public:
+  EntryKind Kind(TextView path) override;
+  bool ListFolder(TextView folder, const std::function<void(const FolderEntry&)>& visit) override;
+  bool CreateFolder(TextView path) override;
+  bool RemoveFolder(TextView path) override;
+  bool DeleteFile(TextView path) override;
+  FileContent ReadFile(TextView path) override;
+  bool WriteFile(TextView path, std::span<const std::string_view> pieces) override;
+};
+
+// The folder that holds the program file, without a closing separator: "/opt/shop"
+// for /opt/shop/veltrano, and the empty text for a program in the root folder.
+Text ProgramFolder();
+
+}  // namespace veltrano::platform

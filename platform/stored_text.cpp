@@ -1,0 +1,207 @@
+#include "platform/stored_text.h"
+
+#include <unicode/ucnv_cb.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "platform/icu_converter.h"
+#include "text/primitives.h"
+
+namespace veltrano::platform {
+namespace {
+
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Converts one code point with a stopping converter; nothing when it has no mapping.
+std::optional<std::string> Encode(UConverter& converter, UChar32 codePoint) {
+  std::array<UChar, 2> units{};
+  int32_t length = 0;
+  UBool failed = false;
+  U16_APPEND(units.data(), length, 2, codePoint, failed);
+  if (failed) return std::nullopt;
+  std::array<char, 8> bytes{};
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_reset(&converter);
+  const int32_t written = ucnv_fromUChars(&converter, bytes.data(), bytes.size(), units.data(), length, &status);
+  if (U_FAILURE(status) || written <= 0) return std::nullopt;
+  return std::string(bytes.data(), written);
+}
+
+std::optional<UChar32> Decode(UConverter& converter, std::string_view bytes) {
+  std::array<UChar, 4> units{};
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_reset(&converter);
+  const int32_t length = ucnv_toUChars(&converter, units.data(), units.size(), bytes.data(),
+                                       static_cast<int32_t>(bytes.size()), &status);
+  if (U_FAILURE(status) || length <= 0) return std::nullopt;
+  UChar32 codePoint = 0;
+  int32_t offset = 0;
+  U16_NEXT(units.data(), offset, length, codePoint);
+  if (offset != length) return std::nullopt;
+  return codePoint;
+}
+
+// Converters that stop at an unmapped character, so that we can tell "has it" from
+// "substituted it".
+UConverter& StrictCp936() {
+  thread_local ConverterHandle converter = [] {
+    ConverterHandle opened = OpenConverter(kWindowsCp936);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(opened.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    return opened;
+  }();
+  return *converter;
+}
+
+UConverter& StrictGb18030() {
+  thread_local ConverterHandle converter = [] {
+    ConverterHandle opened = OpenConverter(kGb18030);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(opened.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    return opened;
+  }();
+  return *converter;
+}
+
+// The four-byte form of a character that code page 936 lacks. GB18030 gives some of
+// them (81 in the basic plane, three beyond) a double-byte code that code page 936
+// uses for a private-use character; such a character swaps places with that
+// private-use character and takes the four-byte form GB18030 gives to it.
+std::string FourByteForm(UChar32 codePoint) {
+  const std::optional<std::string> gb = Encode(StrictGb18030(), codePoint);
+  if (gb && gb->size() == 4) return *gb;
+  if (gb && gb->size() == 2) {
+    if (const std::optional<UChar32> privateUse = Decode(StrictCp936(), *gb)) {
+      if (const std::optional<std::string> swapped = Encode(StrictGb18030(), *privateUse);
+          swapped && swapped->size() == 4) {
+        return *swapped;
+      }
+    }
+  }
+  return "?";
+}
+
+// The reverse of FourByteForm.
+std::optional<UChar32> FromFourByteForm(std::string_view bytes) {
+  const std::optional<UChar32> codePoint = Decode(StrictGb18030(), bytes);
+  if (!codePoint) return std::nullopt;
+  if (const std::optional<std::string> cp936 = Encode(StrictCp936(), *codePoint)) {
+    // Code page 936 has this private-use character itself, so the form stands for
+    // the character it swapped places with.
+    return Decode(StrictGb18030(), *cp936);
+  }
+  return codePoint;
+}
+
+void UnmappedToFourBytes(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                         UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR) return;
+  const std::string bytes = reason == UCNV_UNASSIGNED ? FourByteForm(codePoint) : "?";
+  *status = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, bytes.data(), static_cast<int32_t>(bytes.size()), 0, status);
+}
+
+UConverter& StoringConverter() {
+  thread_local ConverterHandle converter = [] {
+    ConverterHandle opened = OpenConverter(kWindowsCp936);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(opened.get(), UnmappedToFourBytes, nullptr, nullptr, nullptr, &status);
+    return opened;
+  }();
+  ucnv_reset(converter.get());
+  return *converter;
+}
+
+UConverter& ReadingConverter() {
+  thread_local ConverterHandle converter = OpenConverter(kWindowsCp936);
+  ucnv_reset(converter.get());
+  return *converter;
+}
+
+constexpr bool IsFourByteForm(TextView text, std::size_t offset) {
+  if (offset + 4 > text.size()) return false;
+  const auto between = [](unsigned char byte, unsigned char low, unsigned char high) {
+    return byte >= low && byte <= high;
+  };
+  return between(text[offset], 0x81, 0xFE) && between(text[offset + 1], 0x30, 0x39) &&
+         between(text[offset + 2], 0x81, 0xFE) && between(text[offset + 3], 0x30, 0x39);
+}
+
+void AppendCp936(std::u16string& out, std::string_view bytes) {
+  if (bytes.empty()) return;
+  const std::size_t used = out.size();
+  out.resize(used + bytes.size());  // never more units than bytes
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = ucnv_toUChars(&ReadingConverter(), out.data() + used, static_cast<int32_t>(bytes.size()),
+                                       bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  out.resize(used + (U_FAILURE(status) ? 0 : length));
+}
+
+}  // namespace
+
+Text StoredFromUtf16(std::u16string_view text) {
+  std::string bytes(text.size() * 4, '\0');  // a unit never needs more than four bytes
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = ucnv_fromUChars(&StoringConverter(), bytes.data(), static_cast<int32_t>(bytes.size()),
+                                         text.data(), static_cast<int32_t>(text.size()), &status);
+  bytes.resize(U_FAILURE(status) ? 0 : length);
+  return Text::Raw(std::move(bytes));
+}
+
+std::u16string Utf16FromStored(TextView text) {
+  std::u16string result;
+  result.reserve(text.size());
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!IsFourByteForm(text, i)) {
+      i += CharLength(text, i);
+      continue;
+    }
+    AppendCp936(result, text.raw().substr(runStart, i - runStart));
+    const std::optional<UChar32> codePoint = FromFourByteForm(text.raw().substr(i, 4));
+    if (codePoint && U_IS_SUPPLEMENTARY(*codePoint)) {
+      result.push_back(U16_LEAD(*codePoint));
+      result.push_back(U16_TRAIL(*codePoint));
+    } else {
+      result.push_back(codePoint ? static_cast<char16_t>(*codePoint) : u'\uFFFD');
+    }
+    i += 4;
+    runStart = i;
+  }
+  AppendCp936(result, text.raw().substr(runStart));
+  return result;
+}
+
+Text StoredFromUtf8(std::string_view utf8) {
+  if (IsAscii(utf8)) return Text::Raw(std::string(utf8));
+  std::u16string units(utf8.size(), u'\0');  // never more units than bytes
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &length, utf8.data(),
+                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  units.resize(U_FAILURE(status) ? 0 : length);
+  return StoredFromUtf16(units);
+}
+
+std::string Utf8FromStored(TextView text) {
+  if (IsAscii(text.raw())) return std::string(text.raw());
+  const std::u16string units = Utf16FromStored(text);
+  std::string utf8(units.size() * 3, '\0');  // a unit never needs more than three bytes
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &length, units.data(),
+                     static_cast<int32_t>(units.size()), 0xFFFD, nullptr, &status);
+  utf8.resize(U_FAILURE(status) ? 0 : length);
+  return utf8;
+}
+
+}  // namespace veltrano::platform

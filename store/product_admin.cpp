@@ -1,0 +1,73 @@
+#include "store/product_admin.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/stored_text.h"
+#include "store/product_folders.h"
+#include "store/record_files.h"
+
+namespace veltrano {
+namespace {
+
+using platform::EntryKind;
+using platform::FileSystem;
+using platform::FolderEntry;
+using platform::kPathSeparator;
+
+// Empties `folder` depth first. Each folder's entries are collected before any of
+// them is deleted.
+void EmptyFolder(FileSystem& files, TextView folder) {
+  std::vector<FolderEntry> entries;
+  files.ListFolder(folder, [&](const FolderEntry& entry) {
+    if (!entry.name.raw().starts_with('.')) entries.push_back(entry);
+  });
+  for (const FolderEntry& entry : entries) {
+    const Text path = Text(folder) + kPathSeparator + entry.name;
+    if (entry.isFolder && !entry.isLink) {
+      EmptyFolder(files, path);
+      files.RemoveFolder(path);
+    } else {
+      files.DeleteFile(path);
+    }
+  }
+}
+
+// The product id of a combo box text, or the outcome that ends the operation early.
+std::optional<FolderChangeOutcome> RefuseUnlessPlainId(TextView comboText, const Text& productId) {
+  if (comboText.empty()) return FolderChangeOutcome{};
+  if (!IsPlainFolderName(productId)) return FolderChangeOutcome{false, Message::InvalidProductId};
+  return std::nullopt;
+}
+
+}  // namespace
+
+FolderChangeOutcome CreateProductFolder(const Store& store, TextView comboText) {
+  const Text productId = ProductIdOf(comboText);
+  if (const auto refused = RefuseUnlessPlainId(comboText, productId)) return *refused;
+  const Text folder = store.root + productId;
+  store.files.CreateFolder(folder);
+  AppendOperationLog(store, folder + kPathSeparator, productId + platform::Cp936(u8"---创建成功"));
+  return {true, Message::None};
+}
+
+FolderChangeOutcome DeleteProductFolder(const Store& store, TextView comboText) {
+  const Text productId = ProductIdOf(comboText);
+  if (const auto refused = RefuseUnlessPlainId(comboText, productId)) return *refused;
+  const Text folder = store.root + productId;
+  switch (store.files.Kind(folder)) {
+    case EntryKind::Folder:
+      EmptyFolder(store.files, folder);
+      store.files.RemoveFolder(folder);
+      break;
+    case EntryKind::Link:  // a product "folder" that is a link goes as a link
+      store.files.DeleteFile(folder);
+      break;
+    case EntryKind::File:
+    case EntryKind::Missing:
+      break;
+  }
+  return {true, Message::None};
+}
+
+}  // namespace veltrano

@@ -1,0 +1,54 @@
+#include "store/record_files.h"
+
+#include <array>
+#include <string_view>
+
+#include "store/date_time_text.h"
+#include "store/product_folders.h"
+#include "store/whole_file.h"
+
+namespace veltrano {
+namespace {
+
+constexpr Ascii kLineEnd = "\r\n";
+constexpr Ascii kEntrySeparator = "\r\n\r\n";
+constexpr Ascii kRule = "---------------------------------------------------";  // 51 hyphens
+constexpr Ascii kLogGap = "          ";                                          // ten spaces
+
+Text ProductFolder(const Store& store, TextView comboText) {
+  return store.root + ProductIdOf(comboText) + platform::kPathSeparator;
+}
+
+}  // namespace
+
+EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind kind) {
+  const platform::FileContent content =
+      ReadWholeFile(store.files, ProductFolder(store, comboText) + RecordFileName(kind));
+  return {Text::Of(content.bytes), Message::Loaded};
+}
+
+Message AppendRecord(const Store& store, TextView comboText, TextView editText, RecordKind kind) {
+  if (editText.empty()) return Message::None;
+  const Text folder = ProductFolder(store, comboText);
+  const Text path = folder + RecordFileName(kind);
+  const platform::FileContent old = ReadWholeFile(store.files, path);
+  if (old.status == platform::ReadStatus::Failed) return Message::AddFailed;
+
+  const Text header = Text(kEntrySeparator) + DateTimeText(store.clock.Now()) + kRule + kLineEnd;
+  const std::array<std::string_view, 3> pieces{old.bytes.raw(), header.raw(), editText.raw()};
+  if (!WriteWholeFile(store.files, path, pieces)) return Message::AddFailed;
+  AppendOperationLog(store, folder, AppendLogMessage(kind));
+  return Message::Added;
+}
+
+bool AppendOperationLog(const Store& store, TextView folder, TextView message) {
+  const Text path = Text(folder) + RecordFileName(RecordKind::OperationLog);
+  const platform::FileContent old = ReadWholeFile(store.files, path);
+  if (old.status == platform::ReadStatus::Failed) return false;
+
+  const Text line = Text(kLineEnd) + DateTimeText(store.clock.Now()) + kLogGap + message;
+  const std::array<std::string_view, 2> pieces{old.bytes.raw(), line.raw()};
+  return WriteWholeFile(store.files, path, pieces);
+}
+
+}  // namespace veltrano

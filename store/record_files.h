@@ -1,0 +1,32 @@
+#pragma once
+
+// The record files and the operation log of a product folder. The window passes in
+// what its controls hold and gets back what to show.
+
+#include "store/messages.h"
+#include "store/record_kind.h"
+#include "store/store.h"
+#include "text/text.h"
+
+namespace veltrano {
+
+struct EditBoxOutcome {
+  Text editText;  // the edit box's new text
+  Message message;
+};
+
+// The file of `kind` in the product folder named by the combo box text, loaded whole:
+// its text up to a zero byte; a missing or unreadable file loads as the empty text.
+EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind kind);
+
+// Appends the edit box's text under a time-stamped rule to the record file of `kind`
+// (Titles, ConvertedKeywords or PlanMemo), every old byte kept, and logs the append.
+// An empty text does nothing. When the file cannot be read or written nothing is
+// written or logged, and the answer is AddFailed.
+Message AppendRecord(const Store& store, TextView comboText, TextView editText, RecordKind kind);
+
+// Adds a time-stamped line to the operation log in `folder` (which ends with the
+// separator). False when the log could not be read or written; it is then unchanged.
+bool AppendOperationLog(const Store& store, TextView folder, TextView message);
+
+}  // namespace veltrano

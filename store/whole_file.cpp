@@ -1,0 +1,14 @@
+#include "store/whole_file.h"
+
+namespace veltrano {
+
+platform::FileContent ReadWholeFile(platform::FileSystem& files, TextView path) {
+  if (path.empty()) return {platform::ReadStatus::Missing, {}};
+  return files.ReadFile(path);
+}
+
+bool WriteWholeFile(platform::FileSystem& files, TextView path, std::span<const std::string_view> pieces) {
+  return !path.empty() && files.WriteFile(path, pieces);
+}
+
+}  // namespace veltrano

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "text/text.h"
+
+namespace veltrano {
+
+// The whole file; an empty path reads as a missing file.
+platform::FileContent ReadWholeFile(platform::FileSystem& files, TextView path);
+
+// Replaces the whole file by the pieces joined. The old file stays whole when the
+// write fails; a missing folder or a read-only file makes it fail.
+bool WriteWholeFile(platform::FileSystem& files, TextView path, std::span<const std::string_view> pieces);
+
+}  // namespace veltrano

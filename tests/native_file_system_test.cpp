@@ -1,0 +1,113 @@
+#include "platform/native_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+#include "support/disk.h"
+#include "support/temp_folder.h"
+
+namespace veltrano::platform {
+namespace {
+
+using testing::Native;
+using testing::ReadDisk;
+using testing::TempFolder;
+using testing::WriteDisk;
+
+class NativeFileSystemTest : public ::testing::Test {
+ protected:
+  Text PathOf(std::u8string_view name) const { return folder_.text() + kPathSeparator + Cp936(name); }
+  bool Write(TextView path, std::string_view bytes) {
+    const std::array<std::string_view, 1> pieces{bytes};
+    return files_.WriteFile(path, pieces);
+  }
+
+  TempFolder folder_;
+  NativeFileSystem files_;
+};
+
+TEST_F(NativeFileSystemTest, WritesAndReadsWholeFilesUnderTheirUnicodeNames) {
+  const std::array<std::string_view, 3> pieces{"old", std::string_view("\0zero", 5), "\xB1\xEA"};
+  ASSERT_TRUE(files_.WriteFile(PathOf(u8"标题.txt"), pieces));
+  EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"标题.txt")), std::string("old\0zero\xB1\xEA", 10));
+
+  const FileContent content = files_.ReadFile(PathOf(u8"标题.txt"));
+  EXPECT_EQ(content.status, ReadStatus::Read);
+  EXPECT_EQ(content.bytes.raw(), std::string("old\0zero\xB1\xEA", 10));
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"无.txt")).status, ReadStatus::Missing);
+  EXPECT_EQ(files_.ReadFile(TextView()).status, ReadStatus::Missing);
+  EXPECT_EQ(files_.ReadFile(folder_.text()).status, ReadStatus::Failed);  // a folder
+
+  ASSERT_TRUE(Write(PathOf(u8"标题.txt"), ""));
+  EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"标题.txt")), "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1)
+      << "no temporary file is left behind";
+}
+
+TEST_F(NativeFileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
+  EXPECT_FALSE(Write(PathOf(u8"无/标题.txt"), "x"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / Native(u8"无")));
+
+  const std::filesystem::path readOnly = folder_.path() / "ro.txt";
+  WriteDisk(readOnly, "keep");
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  EXPECT_FALSE(Write(PathOf(u8"ro.txt"), "new"));  // also when root runs the test
+  EXPECT_EQ(ReadDisk(readOnly), "keep");
+}
+
+TEST_F(NativeFileSystemTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
+  const std::filesystem::path record = folder_.path() / "record.txt";
+  WriteDisk(record, "old content");
+  // A file size limit makes writes fail even for root.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool written = Write(PathOf(u8"record.txt"), std::string(100000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadDisk(record), "old content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
+}
+
+TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlagsAndDeletesLinksThemselves) {
+  std::filesystem::create_directory(folder_.path() / Native(u8"宝贝"));
+  std::filesystem::create_directory(folder_.path() / ".hidden");
+  WriteDisk(folder_.path() / "file.txt", "x");
+  TempFolder outside;
+  WriteDisk(outside.path() / "precious", "x");
+  std::filesystem::create_directory_symlink(outside.path(), folder_.path() / "link");
+
+  std::map<std::string, std::pair<bool, bool>> entries;  // name: folder, link
+  ASSERT_TRUE(files_.ListFolder(folder_.text(), [&](const FolderEntry& entry) {
+    entries[entry.name.raw()] = {entry.isFolder, entry.isLink};
+  }));
+  const std::map<std::string, std::pair<bool, bool>> expected{
+      {"\xB1\xA6\xB1\xB4", {true, false}},
+      {".hidden", {true, false}},
+      {"file.txt", {false, false}},
+      {"link", {true, true}},
+  };
+  EXPECT_EQ(entries, expected);
+  EXPECT_FALSE(files_.ListFolder(PathOf(u8"无"), [](const FolderEntry&) {}));
+
+  EXPECT_EQ(files_.Kind(PathOf(u8"link")), EntryKind::Link);
+  EXPECT_EQ(files_.Kind(PathOf(u8"宝贝")), EntryKind::Folder);
+  EXPECT_EQ(files_.Kind(PathOf(u8"file.txt")), EntryKind::File);
+  EXPECT_EQ(files_.Kind(PathOf(u8"无")), EntryKind::Missing);
+  EXPECT_TRUE(files_.DeleteFile(PathOf(u8"link")));
+  EXPECT_TRUE(std::filesystem::exists(outside.path() / "precious"));
+  EXPECT_FALSE(files_.RemoveFolder(folder_.text()));  // not empty
+}
+
+}  // namespace
+}  // namespace veltrano::platform

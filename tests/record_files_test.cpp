@@ -1,0 +1,138 @@
+#include "store/record_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "store/date_time_text.h"
+#include "support/disk.h"
+#include "support/failing_file_system.h"
+#include "support/store_fixture.h"
+
+namespace veltrano {
+namespace {
+
+using testing::kJan5;
+using testing::kJan5Stamp;
+using testing::Native;
+using testing::ReadDisk;
+using testing::WriteDisk;
+
+const std::string kRule(51, '-');
+const std::string kTitles = "\xB1\xEA\xCC\xE2.txt";  // 标题.txt
+constexpr std::u8string_view kLogName = u8"操作日志.txt";
+// "关键词组合记录已添加"
+const std::string kTitlesLogged = "\xB9\xD8\xBC\xFC\xB4\xCA\xD7\xE9\xBA\xCF\xBC\xC7\xC2\xBC\xD2\xD1\xCC\xED\xBC\xD3";
+
+TEST(DateTimeText, DropsZeroPartsFromTheEnd) {
+  struct Case {
+    platform::LocalDateTime moment;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{2024, 1, 5, 9, 3, 7}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5" "9\xCA\xB1" "3\xB7\xD6" "7\xC3\xEB"},
+      {{2024, 1, 5, 9, 3, 0}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5" "9\xCA\xB1" "3\xB7\xD6"},
+      {{2024, 1, 5, 9, 0, 0}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5" "9\xCA\xB1"},
+      {{2024, 1, 5, 0, 0, 0}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5"},
+      {{2024, 1, 5, 0, 0, 7}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5" "0\xCA\xB1" "0\xB7\xD6" "7\xC3\xEB"},
+      {{2024, 12, 31, 14, 0, 30}, "2024\xC4\xEA" "12\xD4\xC2" "31\xC8\xD5" "14\xCA\xB1" "0\xB7\xD6" "30\xC3\xEB"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DateTimeText(c.moment).raw(), c.expected);
+}
+
+using RecordFilesTest = testing::StoreFixture<>;
+
+TEST_F(RecordFilesTest, TheFirstAppendWritesSeparatorStampRuleAndBodyAndLogsIt) {
+  std::filesystem::create_directory(ProductPath(u8"123456"));
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw(" 123456\xA1\xA1"), TextView::Raw("abc"), RecordKind::Titles), Message::Added);
+
+  EXPECT_EQ(ReadDisk(ProductPath(u8"123456") / Native(u8"标题.txt")),
+            "\r\n\r\n" + std::string(kJan5Stamp) + kRule + "\r\nabc");
+  EXPECT_EQ(ReadDisk(ProductPath(u8"123456") / Native(kLogName)),
+            "\r\n" + std::string(kJan5Stamp) + std::string(10, ' ') + kTitlesLogged);
+}
+
+TEST_F(RecordFilesTest, AppendsKeepEveryOldByteAndReadTheClockForEachLine) {
+  std::filesystem::create_directory(ProductPath(u8"7"));
+  const std::string old("old\0after zero", 14);
+  WriteDisk(ProductPath(u8"7") / Native(u8"推广计划备忘.txt"), old);
+  clock_ = testing::FakeClock({{2024, 1, 5, 0, 0, 0}, {2024, 1, 5, 0, 0, 1}});
+
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("7"), TextView::Raw("line\r\n"), RecordKind::PlanMemo), Message::Added);
+  const std::string midnight = "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5";
+  EXPECT_EQ(ReadDisk(ProductPath(u8"7") / Native(u8"推广计划备忘.txt")),
+            old + "\r\n\r\n" + midnight + kRule + "\r\nline\r\n");
+  // "转化计划备忘添加成功", a second later than the record's stamp.
+  EXPECT_EQ(ReadDisk(ProductPath(u8"7") / Native(kLogName)),
+            "\r\n" + midnight + "0\xCA\xB1" "0\xB7\xD6" "1\xC3\xEB" + std::string(10, ' ') +
+                "\xD7\xAA\xBB\xAF\xBC\xC6\xBB\xAE\xB1\xB8\xCD\xFC\xCC\xED\xBC\xD3\xB3\xC9\xB9\xA6");
+}
+
+TEST_F(RecordFilesTest, AnEmptyBodyDoesNothingButSpacesAreABody) {
+  std::filesystem::create_directory(ProductPath(u8"1"));
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("1"), TextView::Raw(""), RecordKind::Titles), Message::None);
+  EXPECT_TRUE(std::filesystem::is_empty(ProductPath(u8"1")));
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("1"), TextView::Raw("  \r\n"), RecordKind::ConvertedKeywords), Message::Added);
+  EXPECT_EQ(ReadDisk(ProductPath(u8"1") / Native(u8"转化关键词.txt")),
+            "\r\n\r\n" + std::string(kJan5Stamp) + kRule + "\r\n  \r\n");
+}
+
+TEST_F(RecordFilesTest, AWriteThatFailsIsReportedAndLogsNothing) {
+  // The product folder was deleted meanwhile.
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("gone"), TextView::Raw("abc"), RecordKind::Titles), Message::AddFailed);
+  EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"gone")));
+
+  // The record file is read-only.
+  std::filesystem::create_directory(ProductPath(u8"2"));
+  const std::filesystem::path titles = ProductPath(u8"2") / Native(u8"标题.txt");
+  WriteDisk(titles, "keep");
+  std::filesystem::permissions(titles, std::filesystem::perms::owner_read);
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("2"), TextView::Raw("abc"), RecordKind::Titles), Message::AddFailed);
+  EXPECT_EQ(ReadDisk(titles), "keep");
+  EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"2") / Native(kLogName)));
+}
+
+using FailingRecordFilesTest = testing::StoreFixture<testing::FailingFileSystem>;
+
+TEST_F(FailingRecordFilesTest, ARecordFileThatCannotBeReadIsNotReplaced) {
+  std::filesystem::create_directory(ProductPath(u8"3"));
+  WriteDisk(ProductPath(u8"3") / Native(u8"标题.txt"), "years of notes");
+  files_.failReadsOf = kTitles;
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("3"), TextView::Raw("abc"), RecordKind::Titles), Message::AddFailed);
+  EXPECT_EQ(ReadDisk(ProductPath(u8"3") / Native(u8"标题.txt")), "years of notes");
+  EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"3") / Native(kLogName)));
+}
+
+TEST_F(FailingRecordFilesTest, ALogThatCannotBeReadKeepsItsLinesAndTheRecordStillCounts) {
+  std::filesystem::create_directory(ProductPath(u8"4"));
+  WriteDisk(ProductPath(u8"4") / Native(kLogName), "\r\nold line");
+  files_.failReadsOf = "\xB2\xD9\xD7\xF7";  // 操作
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("4"), TextView::Raw("abc"), RecordKind::Titles), Message::Added);
+  EXPECT_EQ(ReadDisk(ProductPath(u8"4") / Native(kLogName)), "\r\nold line");
+}
+
+TEST_F(RecordFilesTest, ViewingLoadsTheTextUpToAZeroByte) {
+  std::filesystem::create_directory(ProductPath(u8"5"));
+  WriteDisk(ProductPath(u8"5") / Native(kLogName), std::string("\r\nline\0hidden", 13));
+  const EditBoxOutcome log = ViewRecordFile(store(), TextView::Raw("5 "), RecordKind::OperationLog);
+  EXPECT_EQ(log.editText.raw(), "\r\nline");
+  EXPECT_EQ(log.message, Message::Loaded);
+
+  const EditBoxOutcome never = ViewRecordFile(store(), TextView::Raw("5"), RecordKind::Titles);
+  EXPECT_EQ(never.editText.raw(), "");
+  EXPECT_EQ(never.message, Message::Loaded);
+}
+
+TEST_F(RecordFilesTest, ThreeAppendsSeparateTheirEntriesAsTyped) {
+  std::filesystem::create_directory(ProductPath(u8"6"));
+  for (const char* body : {"a\r\n", "b", "c"}) {
+    ASSERT_EQ(AppendRecord(store(), TextView::Raw("6"), TextView::Raw(body), RecordKind::Titles), Message::Added);
+  }
+  const std::string header = std::string(kJan5Stamp) + kRule + "\r\n";
+  EXPECT_EQ(ReadDisk(ProductPath(u8"6") / Native(u8"标题.txt")),
+            "\r\n\r\n" + header + "a\r\n\r\n\r\n" + header + "b\r\n\r\n" + header + "c");
+}
+
+}  // namespace
+}  // namespace veltrano

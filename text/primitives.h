@@ -1,0 +1,44 @@
+#pragma once
+
+// The text primitives every part of the program shares. They walk a text one
+// character at a time: a lead byte (0x80 or above) and the byte after it are stepped
+// over together, so a match never begins at the second byte of a double-byte
+// character. Positions are 1-based byte positions; "not found" is -1.
+
+#include <cstddef>
+#include <vector>
+
+#include "text/text.h"
+
+namespace veltrano {
+
+enum class Case { Significant, Ignored };
+
+// The byte length of the character that begins at the 0-based `offset`.
+constexpr std::size_t CharLength(TextView text, std::size_t offset) {
+  return text[offset] >= 0x80 && offset + 1 < text.size() ? 2 : 1;
+}
+
+// The position of the first occurrence of `what` that begins at or after `start`
+// (1 or less: the beginning), or -1. An empty `what` is found at position 1 whenever
+// the searched part of the text is not empty. Ignoring case folds ASCII letters only.
+long Find(TextView text, TextView what, long start = 1, Case rule = Case::Significant);
+
+bool Contains(TextView text, TextView what, Case rule = Case::Significant);
+
+// Pieces between separators, empty ones included; no empty last piece after a
+// trailing separator, and no pieces at all for an empty text.
+std::vector<TextView> Split(TextView text, TextView separator);
+
+// Every occurrence of `what`, left to right and without overlaps, replaced by `with`;
+// what a replacement joins together is not searched again.
+Text ReplaceAll(TextView text, TextView what, TextView with, Case rule = Case::Significant);
+Text RemoveAll(TextView text, TextView what);
+
+// Leading and trailing half-width (0x20) and full-width (0xA1 0xA1) spaces removed;
+// tabs, CR and LF stay.
+Text TrimSpaces(TextView text);
+// Every half-width and full-width space removed.
+Text RemoveSpaces(TextView text);
+
+}  // namespace veltrano
