@@ -1,0 +1,25 @@
+#pragma once
+
+// Decoders for the formats no library in the toolkit reads the way we need. Picture
+// bytes come from the network: every decoder treats them as hostile, checks every
+// bound, caps sizes before allocating, and answers nothing for a picture it cannot
+// decode whole; none of them can abort or hang the program.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace veltrano::ui {
+
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height pixels, 8-bit R G B A, rows top down
+};
+
+std::optional<DecodedImage> DecodeJpeg(std::string_view bytes);
+std::optional<DecodedImage> DecodePng(std::string_view bytes);
+std::optional<DecodedImage> DecodePcx(std::string_view bytes);
+
+}  // namespace veltrano::ui
