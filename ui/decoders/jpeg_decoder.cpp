@@ -1,0 +1,118 @@
+// JPEG through libjpeg-turbo. libjpeg reports a fatal error by calling error_exit, which
+// must not return; ours jumps back to DecodeInto, so a broken file ends the decoding
+// instead of the process.
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "ui/decoders/decoded_image.h"
+#include "ui/decoders/picture_limits.h"
+
+namespace veltrano::ui {
+namespace {
+
+// An honest progressive file has about ten scans; hostile files with thousands of tiny
+// scans make every scan pass over the whole picture again.
+constexpr int kMaxScans = 100;
+// libjpeg's own working memory (coefficient buffers of progressive files and the like).
+constexpr long kMaxLibraryMemory = 512L << 20;
+
+struct ErrorEscape {
+  jpeg_error_mgr manager;  // first, so that the pointer libjpeg hands back is ours
+  std::jmp_buf escape;
+};
+
+[[noreturn]] void Escape(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorEscape*>(info->err)->escape, 1);
+}
+
+// Warnings are not printed. Running out of data is refused: libjpeg would pad the rest
+// of the picture with grey and call it a success.
+void OnMessage(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) Escape(info);
+}
+
+void OnProgress(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) Escape(info);
+}
+
+// Everything whose life spans a jump lives here, outside the frame that calls setjmp, so
+// the jump skips no destructor.
+struct JpegDecoding {
+  explicit JpegDecoding(std::string_view bytes) : bytes(bytes) {
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = Escape;
+    errors.manager.emit_message = OnMessage;
+    progress.progress_monitor = OnProgress;
+  }
+  JpegDecoding(const JpegDecoding&) = delete;
+  JpegDecoding& operator=(const JpegDecoding&) = delete;
+  ~JpegDecoding() { jpeg_destroy_decompress(&info); }
+
+  std::string_view bytes;
+  jpeg_decompress_struct info{};
+  ErrorEscape errors{};
+  jpeg_progress_mgr progress{};
+  DecodedImage image;
+};
+
+bool IsCmyk(J_COLOR_SPACE space) {
+  return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+// libjpeg converts CMYK to nothing else. Adobe's files store the inks inverted, and
+// they are nearly all the CMYK files there are.
+void CmykRowToRgba(std::uint8_t* row, int width, bool inverted) {
+  for (std::uint8_t* pixel = row; pixel != row + std::ptrdiff_t(width) * 4; pixel += 4) {
+    const int key = inverted ? pixel[3] : 255 - pixel[3];
+    for (int channel = 0; channel < 3; ++channel) {
+      const int ink = inverted ? pixel[channel] : 255 - pixel[channel];
+      pixel[channel] = std::uint8_t(ink * key / 255);
+    }
+    pixel[3] = 255;
+  }
+}
+
+bool DecodeInto(JpegDecoding& decoding) {
+  jpeg_decompress_struct& info = decoding.info;
+  if (setjmp(decoding.errors.escape)) return false;
+
+  jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kMaxLibraryMemory;
+  info.progress = &decoding.progress;
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(decoding.bytes.data()),
+               decoding.bytes.size());
+  jpeg_read_header(&info, TRUE);
+  if (!FitsPictureLimits(info.image_width, info.image_height)) return false;
+
+  const bool cmyk = IsCmyk(info.jpeg_color_space);
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  if (info.output_components != 4) return false;
+
+  decoding.image = BlankImage(int(info.output_width), int(info.output_height));
+  std::uint8_t* const pixels = decoding.image.rgba.data();
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels + std::size_t(info.output_scanline) * info.output_width * 4;
+    jpeg_read_scanlines(&info, &row, 1);
+    if (cmyk) CmykRowToRgba(row, int(info.output_width), info.saw_Adobe_marker);
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> DecodeJpeg(std::string_view bytes) {
+  JpegDecoding decoding(bytes);
+  if (!DecodeInto(decoding)) return std::nullopt;
+  return std::move(decoding.image);
+}
+
+}  // namespace veltrano::ui

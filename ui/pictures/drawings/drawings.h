@@ -1,0 +1,13 @@
+#pragma once
+
+// The program's own pictures, drawn with antialiasing at their final size.
+
+#include <QImage>
+
+namespace veltrano::pictures {
+
+QImage DrawMoneyBagIcon();   // 72 x 72, transparent around the bag
+QImage DrawRefreshArrows();  // 800 x 573, transparent around the arrows
+QImage DrawChainLink();      // 1024 x 1024, on white
+
+}  // namespace veltrano::pictures
