@@ -67,20 +67,6 @@ TEST(DecodeJpeg, DecodesBaselineProgressiveGreyAndAdobeCmykToRgba) {
   }
 }
 
-TEST(DecodeJpeg, RefusesEveryTruncatedFile) {
-  for (const char* file : kFixtures) {
-    SCOPED_TRACE(file);
-    testing::ExpectEveryPrefixRefused(DecodeJpeg, ReadFixture(file));
-  }
-}
-
-TEST(DecodeJpeg, SurvivesEveryDamagedByte) {
-  for (const char* file : kFixtures) {
-    SCOPED_TRACE(file);
-    testing::ExpectDamageHandled(DecodeJpeg, ReadFixture(file));
-  }
-}
-
 TEST(DecodeJpeg, RefusesBrokenAndHostileFiles) {
   const std::string baseline = ReadFixture(kFixtures[0]);
   const std::size_t scan = FindMarker(baseline, '\xDA');

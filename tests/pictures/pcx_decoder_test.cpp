@@ -9,7 +9,6 @@
 namespace veltrano::ui {
 namespace {
 
-using testing::PixelAt;
 using testing::ReadFixture;
 using testing::Rgba;
 
@@ -21,14 +20,6 @@ const char* const kFixtures[] = {
     "pcx/ega_default_palette_8x2.pcx",
     "pcx/nibbles_header_palette_3x1.pcx",
 };
-
-std::vector<Rgba> AllPixels(const DecodedImage& image) {
-  std::vector<Rgba> pixels;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) pixels.push_back(PixelAt(image, x, y));
-  }
-  return pixels;
-}
 
 // The palette of the 256-colour fixture: entry i is (i, 255 - i, 100).
 Rgba Entry(int index) {
@@ -49,74 +40,29 @@ std::string WithByte(std::string pcx, std::size_t at, int value) {
 }
 
 TEST(DecodePcx, DecodesEachLayoutWithItsPalette) {
-  struct Case {
-    const char* file;
-    int width, height;
-    std::vector<Rgba> pixels;
-  };
-  const Case cases[] = {
+  // clang-format off
+  const testing::ExactPicture pictures[] = {
       // Its run of 7s crosses from the second line into the third.
-      {kFixtures[0],
-       5,
-       3,
-       {Entry(1), Entry(2), Entry(200), Entry(200), Entry(200), Entry(7), Entry(7), Entry(7),
-        Entry(7), Entry(7), Entry(7), Entry(7), Entry(255), Entry(3), Entry(4)}},
-      {kFixtures[1],
-       3,
-       2,
-       {{10, 40, 70, 255},
-        {20, 50, 80, 255},
-        {30, 60, 90, 255},
-        {250, 0, 128, 255},
-        {250, 0, 128, 255},
-        {250, 0, 128, 255}}},
+      {kFixtures[0], 5, 3,
+       {Entry(1), Entry(2), Entry(200), Entry(200), Entry(200),
+        Entry(7), Entry(7), Entry(7),   Entry(7),   Entry(7),
+        Entry(7), Entry(7), Entry(255), Entry(3),   Entry(4)}},
+      {kFixtures[1], 3, 2,
+       {{10, 40, 70, 255},  {20, 50, 80, 255}, {30, 60, 90, 255},
+        {250, 0, 128, 255}, {250, 0, 128, 255}, {250, 0, 128, 255}}},
       {kFixtures[2], 2, 1, {{1, 3, 5, 7}, {2, 4, 6, 8}}},
-      {kFixtures[3], 10, 2, {kWhite, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite,
-                             kBlack, kWhite, kBlack, kBlack, kBlack, kBlack, kBlack,
-                             kBlack, kWhite, kWhite, kWhite, kWhite, kWhite}},
-      {kFixtures[4],
-       8,
-       2,
-       {{0, 0, 0, 255},
-        {0, 0, 170, 255},
-        {0, 170, 0, 255},
-        {0, 170, 170, 255},
-        {170, 0, 0, 255},
-        {170, 0, 170, 255},
-        {170, 85, 0, 255},
-        {170, 170, 170, 255},
-        {85, 85, 85, 255},
-        {85, 85, 255, 255},
-        {85, 255, 85, 255},
-        {85, 255, 255, 255},
-        {255, 85, 85, 255},
-        {255, 85, 255, 255},
-        {255, 255, 85, 255},
-        {255, 255, 255, 255}}},
+      {kFixtures[3], 10, 2,
+       {kWhite, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite, kBlack,
+        kBlack, kBlack, kBlack, kBlack, kBlack, kWhite, kWhite, kWhite, kWhite, kWhite}},
+      {kFixtures[4], 8, 2,
+       {{0, 0, 0, 255},    {0, 0, 170, 255},    {0, 170, 0, 255},    {0, 170, 170, 255},
+        {170, 0, 0, 255},  {170, 0, 170, 255},  {170, 85, 0, 255},   {170, 170, 170, 255},
+        {85, 85, 85, 255}, {85, 85, 255, 255},  {85, 255, 85, 255},  {85, 255, 255, 255},
+        {255, 85, 85, 255}, {255, 85, 255, 255}, {255, 255, 85, 255}, {255, 255, 255, 255}}},
       {kFixtures[5], 3, 1, {{16, 16, 239, 255}, {240, 240, 15, 255}, {80, 80, 175, 255}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::optional<DecodedImage> image = DecodePcx(ReadFixture(c.file));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, c.width);
-    EXPECT_EQ(image->height, c.height);
-    EXPECT_EQ(AllPixels(*image), c.pixels);
-  }
-}
-
-TEST(DecodePcx, RefusesEveryTruncatedFile) {
-  for (const char* file : kFixtures) {
-    SCOPED_TRACE(file);
-    testing::ExpectEveryPrefixRefused(DecodePcx, ReadFixture(file));
-  }
-}
-
-TEST(DecodePcx, SurvivesEveryDamagedByte) {
-  for (const char* file : kFixtures) {
-    SCOPED_TRACE(file);
-    testing::ExpectDamageHandled(DecodePcx, ReadFixture(file));
-  }
+  // clang-format on
+  for (const auto& picture : pictures) testing::ExpectDecodedExactly(DecodePcx, picture);
 }
 
 // Header: 0 maker 0x0A, 1 version, 2 coding, 3 bits a plane, 4-11 window (x0 y0 x1 y1),

@@ -19,14 +19,6 @@ const char* const kFixtures[] = {
     "png/rgb_colour_key_2x1.png", "png/grey_1bit_interlaced_9x9.png",
 };
 
-std::vector<Rgba> AllPixels(const DecodedImage& image) {
-  std::vector<Rgba> pixels;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) pixels.push_back(PixelAt(image, x, y));
-  }
-  return pixels;
-}
-
 void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (24 - 8 * i));
 }
@@ -54,46 +46,20 @@ std::string WithSize(std::string png, std::uint32_t width, std::uint32_t height)
 }
 
 TEST(DecodePng, TurnsEveryColourTypeAndDepthIntoRgba) {
-  struct Case {
-    const char* file;
-    int width, height;
-    std::vector<Rgba> pixels;
-  };
-  const Case cases[] = {
-      {kFixtures[0],
-       3,
-       2,
-       {{255, 0, 0, 255},
-        {0, 255, 0, 128},
-        {0, 0, 255, 0},
-        {10, 20, 30, 40},
-        {255, 255, 255, 255},
-        {0, 0, 0, 255}}},
-      {kFixtures[1],
-       4,
-       2,
-       {{255, 0, 0, 255},
-        {0, 255, 0, 128},
-        {0, 0, 255, 0},
-        {255, 255, 255, 255},
-        {255, 255, 255, 255},
-        {0, 0, 255, 0},
-        {0, 255, 0, 128},
-        {255, 0, 0, 255}}},
-      {kFixtures[2],
-       2,
-       2,
+  // clang-format off
+  const testing::ExactPicture pictures[] = {
+      {kFixtures[0], 3, 2,
+       {{255, 0, 0, 255}, {0, 255, 0, 128},     {0, 0, 255, 0},
+        {10, 20, 30, 40}, {255, 255, 255, 255}, {0, 0, 0, 255}}},
+      {kFixtures[1], 4, 2,
+       {{255, 0, 0, 255},     {0, 255, 0, 128}, {0, 0, 255, 0},   {255, 255, 255, 255},
+        {255, 255, 255, 255}, {0, 0, 255, 0},   {0, 255, 0, 128}, {255, 0, 0, 255}}},
+      {kFixtures[2], 2, 2,
        {{0, 0, 0, 255}, {255, 255, 255, 255}, {128, 128, 128, 255}, {18, 18, 18, 255}}},
       {kFixtures[3], 2, 1, {{0, 255, 0, 0}, {1, 2, 3, 255}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::optional<DecodedImage> image = DecodePng(ReadFixture(c.file));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, c.width);
-    EXPECT_EQ(image->height, c.height);
-    EXPECT_EQ(AllPixels(*image), c.pixels);
-  }
+  // clang-format on
+  for (const auto& picture : pictures) testing::ExpectDecodedExactly(DecodePng, picture);
 }
 
 TEST(DecodePng, PutsInterlacedPassesTogether) {
@@ -106,20 +72,6 @@ TEST(DecodePng, PutsInterlacedPassesTogether) {
       const int grey = (x + y) % 2 ? 255 : 0;
       EXPECT_EQ(PixelAt(*image, x, y), (Rgba{grey, grey, grey, 255})) << x << ", " << y;
     }
-  }
-}
-
-TEST(DecodePng, RefusesEveryTruncatedFile) {
-  for (const char* file : kFixtures) {
-    SCOPED_TRACE(file);
-    testing::ExpectEveryPrefixRefused(DecodePng, ReadFixture(file));
-  }
-}
-
-TEST(DecodePng, SurvivesEveryDamagedByte) {
-  for (const char* file : kFixtures) {
-    SCOPED_TRACE(file);
-    testing::ExpectDamageHandled(DecodePng, ReadFixture(file));
   }
 }
 

@@ -1,0 +1,23 @@
+// The road bytes from the network take: sniffed, then handed to the decoder of their format.
+
+#include "fuzz/checked_decoding.h"
+#include "ui/decoders/picture_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace veltrano::ui;
+  const std::string_view bytes = veltrano::fuzz::AsBytes(data, size);
+  switch (SniffPictureFormat(bytes)) {
+    case PictureFormat::Jpeg:
+      veltrano::fuzz::CheckDecoded(DecodeJpeg(bytes));
+      break;
+    case PictureFormat::Png:
+      veltrano::fuzz::CheckDecoded(DecodePng(bytes));
+      break;
+    case PictureFormat::Pcx:
+      veltrano::fuzz::CheckDecoded(DecodePcx(bytes));
+      break;
+    default:  // read by the toolkit's own readers
+      break;
+  }
+  return 0;
+}
