@@ -134,7 +134,7 @@ bool CurlTransfer::Send() {
 }
 
 bool CurlTransfer::Receive() {
-  if (!added_) return false;
+  if (!easy_) return false;  // never sent
   DriveUntil([this] { return finalHeaders_.has_value(); }, settings_.receiveMs);
   return finalHeaders_.has_value();
 }
