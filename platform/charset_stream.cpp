@@ -15,6 +15,10 @@ std::optional<std::u16string> ReadTextInCharset(std::string_view bytes, std::str
   UErrorCode status = U_ZERO_ERROR;
   const ConverterHandle converter(ucnv_open(name.c_str(), &status));
   if (U_FAILURE(status) || !converter) return std::nullopt;
+  // Without a substitution byte of 0x1A, invalid sequences read as U+FFFD rather than
+  // as the control character U+001A.
+  ucnv_setSubstChars(converter.get(), "?", 1, &status);
+  status = U_ZERO_ERROR;
 
   const auto convert = [&](std::u16string& into) {
     return ucnv_toUChars(converter.get(), into.data(), static_cast<int32_t>(into.size()), bytes.data(),
