@@ -8,7 +8,8 @@
 
 namespace veltrano::platform {
 
-std::optional<std::u16string> ReadTextInCharset(std::string_view bytes, std::string_view charsetName) {
+std::optional<std::u16string> ReadTextInCharset(std::string_view bytes,
+                                                std::string_view charsetName) {
   // An empty name would open ICU's default converter.
   if (charsetName.empty()) return std::nullopt;
   const std::string name(charsetName);
@@ -21,8 +22,8 @@ std::optional<std::u16string> ReadTextInCharset(std::string_view bytes, std::str
   status = U_ZERO_ERROR;
 
   const auto convert = [&](std::u16string& into) {
-    return ucnv_toUChars(converter.get(), into.data(), static_cast<int32_t>(into.size()), bytes.data(),
-                         static_cast<int32_t>(bytes.size()), &status);
+    return ucnv_toUChars(converter.get(), into.data(), static_cast<int32_t>(into.size()),
+                         bytes.data(), static_cast<int32_t>(bytes.size()), &status);
   };
   std::u16string text;
   const int32_t length = convert(text);  // measures

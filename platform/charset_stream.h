@@ -11,6 +11,7 @@
 namespace veltrano::platform {
 
 // Nothing when no converter knows the name. Invalid byte sequences become U+FFFD.
-std::optional<std::u16string> ReadTextInCharset(std::string_view bytes, std::string_view charsetName);
+std::optional<std::u16string> ReadTextInCharset(std::string_view bytes,
+                                                std::string_view charsetName);
 
 }  // namespace veltrano::platform

@@ -50,11 +50,12 @@ std::string Utf16ToCp936Precomposed(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     UChar32 codePoint = 0;
     U16_NEXT(text.data(), i, text.size(), codePoint);
-    if (last != U_SENTINEL && u_charType(codePoint) == U_NON_SPACING_MARK) {
-      if (const UChar32 precomposed = unorm2_composePair(composition, last, codePoint); precomposed >= 0) {
-        joined.resize(joined.size() - U16_LENGTH(last));
-        codePoint = precomposed;
-      }
+    const UChar32 precomposed = last != U_SENTINEL && u_charType(codePoint) == U_NON_SPACING_MARK
+                                    ? unorm2_composePair(composition, last, codePoint)
+                                    : U_SENTINEL;
+    if (precomposed >= 0) {
+      joined.resize(joined.size() - U16_LENGTH(last));
+      codePoint = precomposed;
     }
     joined.append(codePoint > 0xFFFF ? std::u16string{U16_LEAD(codePoint), U16_TRAIL(codePoint)}
                                      : std::u16string(1, static_cast<char16_t>(codePoint)));

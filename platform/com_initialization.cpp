@@ -7,10 +7,16 @@ thread_local int count = 0;
 
 }  // namespace
 
-void ComInitialize() { ++count; }
+void ComInitialize() {
+  ++count;
+}
 
-void ComUninitialize() { --count; }
+void ComUninitialize() {
+  --count;
+}
 
-int ComInitializationCount() { return count; }
+int ComInitializationCount() {
+  return count;
+}
 
 }  // namespace veltrano::platform

@@ -1,32 +1,21 @@
 #include "platform/curl_http_transport.h"
 
-#include <unicode/ustring.h>
-
 #include <algorithm>
 
 #include "platform/code_page_936.h"
 #include "platform/crack_url.h"
 #include "platform/proxy_name.h"
+#include "platform/stored_text.h"
 
 namespace veltrano::platform {
 namespace {
-
-std::string Utf8(std::u16string_view text) {
-  std::string utf8(text.size() * 3, '\0');  // a unit never needs more than three bytes
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &length, text.data(),
-                     static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-  utf8.resize(U_FAILURE(status) ? 0 : length);
-  return utf8;
-}
 
 // The object name as a URL path: blanks, control characters and everything beyond
 // ASCII percent-encoded from UTF-8.
 std::string EscapedObjectName(std::u16string_view objectName) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string escaped = objectName.starts_with(u'/') ? "" : "/";
-  for (const char c : Utf8(objectName)) {
+  for (const char c : Utf8FromUtf16(objectName)) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= 0x20 || byte >= 0x7F) {
       escaped += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
@@ -38,7 +27,7 @@ std::string EscapedObjectName(std::u16string_view objectName) {
 }
 
 std::string HostForUrl(std::u16string_view host) {
-  std::string utf8 = Utf8(host);
+  std::string utf8 = Utf8FromUtf16(host);
   return utf8.find(':') != std::string::npos && !utf8.starts_with('[') ? "[" + utf8 + "]" : utf8;
 }
 
@@ -48,10 +37,13 @@ bool IsTokenCharacter(char c) {
 }
 
 // The name of a header line in libcurl's form, "Name: value" or "Name;".
-std::string_view NameOf(std::string_view line) { return line.substr(0, line.find_first_of(":;")); }
+std::string_view NameOf(std::string_view line) {
+  return line.substr(0, line.find_first_of(":;"));
+}
 
 bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+  return std::ranges::equal(a, b,
+                            [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // A header line as libcurl takes it; an empty value needs "Name;", since "Name:"
@@ -63,7 +55,8 @@ std::optional<std::string> CurlHeaderLine(std::string_view line) {
   if (!std::ranges::all_of(line.substr(0, colon), IsTokenCharacter)) return std::nullopt;
   if (line.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
   const std::string_view value = line.substr(colon + 1);
-  if (value.find_first_not_of(" \t") == std::string_view::npos) return std::string(line.substr(0, colon)) + ";";
+  if (value.find_first_not_of(" \t") == std::string_view::npos)
+    return std::string(line.substr(0, colon)) + ";";
   return std::string(line);
 }
 
@@ -91,14 +84,17 @@ bool CurlHttpTransport::CrackUrl(std::u16string_view url, std::uint32_t flags, U
   return flags == 0 && CrackHttpUrl(url, parts);
 }
 
-HttpHandle CurlHttpTransport::Open(std::uint32_t accessType, std::u16string_view proxyName, std::uint32_t flags) {
+HttpHandle CurlHttpTransport::Open(std::uint32_t accessType, std::u16string_view proxyName,
+                                   std::uint32_t flags) {
   if (flags != 0) return kNoHandle;  // only synchronous sessions
   if (accessType == kAccessTypeNoProxy) return Add(Session{});
-  if (accessType == kAccessTypeNamedProxy && !proxyName.empty()) return Add(Session{Utf8(proxyName)});
+  if (accessType == kAccessTypeNamedProxy && !proxyName.empty())
+    return Add(Session{Utf8FromUtf16(proxyName)});
   return kNoHandle;
 }
 
-HttpHandle CurlHttpTransport::Connect(HttpHandle session, std::u16string_view hostName, std::uint16_t port) {
+HttpHandle CurlHttpTransport::Connect(HttpHandle session, std::u16string_view hostName,
+                                      std::uint16_t port) {
   const Session* owner = Find<Session>(session);
   if (!owner || hostName.empty()) return kNoHandle;
   return Add(Connection{*owner, HostForUrl(hostName), port});
@@ -113,13 +109,15 @@ HttpHandle CurlHttpTransport::OpenRequest(HttpHandle connection, std::u16string_
   TransferSettings settings;
   settings.url = (secure ? "https://" : "http://") + owner->host + ":" + std::to_string(port) +
                  EscapedObjectName(objectName);
-  settings.verb = verb.empty() ? "GET" : Utf8(verb);
-  if (!owner->session.proxyList.empty()) settings.proxy = ProxyFor(owner->session.proxyList, secure);
+  settings.verb = verb.empty() ? "GET" : Utf8FromUtf16(verb);
+  if (!owner->session.proxyList.empty())
+    settings.proxy = ProxyFor(owner->session.proxyList, secure);
   settings.trustedAuthoritiesPem = options_.trustedAuthoritiesPem;
   return Add(Request{std::move(settings), nullptr});
 }
 
-bool CurlHttpTransport::SetTimeouts(HttpHandle request, int resolveMs, int connectMs, int sendMs, int receiveMs) {
+bool CurlHttpTransport::SetTimeouts(HttpHandle request, int resolveMs, int connectMs, int sendMs,
+                                    int receiveMs) {
   Request* target = Find<Request>(request);
   if (!target) return false;
   TransferSettings& settings = target->settings;
@@ -130,8 +128,9 @@ bool CurlHttpTransport::SetTimeouts(HttpHandle request, int resolveMs, int conne
   return true;
 }
 
-bool CurlHttpTransport::SetCredentials(HttpHandle request, std::uint32_t target, std::uint32_t scheme,
-                                       std::u16string_view userName, std::u16string_view password) {
+bool CurlHttpTransport::SetCredentials(HttpHandle request, std::uint32_t target,
+                                       std::uint32_t scheme, std::u16string_view userName,
+                                       std::u16string_view password) {
   Request* owner = Find<Request>(request);
   if (!owner || scheme != kAuthSchemeBasic) return false;
   auto credentials = std::make_pair(Utf16ToCp936(userName), Utf16ToCp936(password));
@@ -148,7 +147,8 @@ bool CurlHttpTransport::SetCredentials(HttpHandle request, std::uint32_t target,
 bool CurlHttpTransport::SetOption(HttpHandle request, std::uint32_t option, std::uint32_t value) {
   Request* owner = Find<Request>(request);
   if (!owner) return false;
-  if (option == kOptionDisableFeature && value != 0 && (value & ~(kDisableCookies | kDisableRedirects)) == 0) {
+  if (option == kOptionDisableFeature && value != 0 &&
+      (value & ~(kDisableCookies | kDisableRedirects)) == 0) {
     if (value & kDisableCookies) owner->settings.keepCookies = false;
     if (value & kDisableRedirects) owner->settings.followRedirects = false;
     return true;
@@ -158,7 +158,8 @@ bool CurlHttpTransport::SetOption(HttpHandle request, std::uint32_t option, std:
   return option == kOptionEnableFeature && value == kEnableSslRevocation;
 }
 
-bool CurlHttpTransport::AddRequestHeaders(HttpHandle request, std::u16string_view headers, std::uint32_t modifiers) {
+bool CurlHttpTransport::AddRequestHeaders(HttpHandle request, std::u16string_view headers,
+                                          std::uint32_t modifiers) {
   Request* owner = Find<Request>(request);
   if (!owner || owner->transfer) return false;
   const std::string text = Utf16ToCp936(headers);
@@ -174,9 +175,8 @@ bool CurlHttpTransport::AddRequestHeaders(HttpHandle request, std::u16string_vie
   }
   std::vector<std::string>& current = owner->settings.headers;
   for (std::string& line : lines) {
-    const auto same = std::ranges::find_if(current, [&](const std::string& old) {
-      return SameName(NameOf(old), NameOf(line));
-    });
+    const auto same = std::ranges::find_if(
+        current, [&](const std::string& old) { return SameName(NameOf(old), NameOf(line)); });
     if (same != current.end() && (modifiers & kAddHeadersFlagReplace)) {
       *same = std::move(line);
     } else if (same == current.end() || !(modifiers & kAddHeadersFlagAdd)) {
@@ -186,7 +186,8 @@ bool CurlHttpTransport::AddRequestHeaders(HttpHandle request, std::u16string_vie
   return true;
 }
 
-bool CurlHttpTransport::SendRequest(HttpHandle request, std::string_view body, std::uint32_t totalLength) {
+bool CurlHttpTransport::SendRequest(HttpHandle request, std::string_view body,
+                                    std::uint32_t totalLength) {
   Request* owner = Find<Request>(request);
   if (!owner || owner->transfer || totalLength != body.size()) return false;
   owner->settings.body = body;
@@ -209,10 +210,11 @@ bool CurlHttpTransport::ReadData(HttpHandle request, std::span<char> buffer, std
   return owner && owner->transfer && owner->transfer->Read(buffer, read);
 }
 
-bool CurlHttpTransport::QueryHeaders(HttpHandle request, std::uint32_t infoLevel, std::span<char> buffer,
-                                     std::uint32_t& length) {
+bool CurlHttpTransport::QueryHeaders(HttpHandle request, std::uint32_t infoLevel,
+                                     std::span<char> buffer, std::uint32_t& length) {
   Request* owner = Find<Request>(request);
-  if (!owner || !owner->transfer || !owner->transfer->FinalHeaders() || infoLevel != kQueryRawHeadersCrlf) {
+  if (!owner || !owner->transfer || !owner->transfer->FinalHeaders() ||
+      infoLevel != kQueryRawHeadersCrlf) {
     return false;
   }
   const std::u16string units = Cp936ToUtf16(*owner->transfer->FinalHeaders());
@@ -230,6 +232,8 @@ bool CurlHttpTransport::QueryHeaders(HttpHandle request, std::uint32_t infoLevel
   return true;
 }
 
-bool CurlHttpTransport::CloseHandle(HttpHandle handle) { return handles_.erase(handle) == 1; }
+bool CurlHttpTransport::CloseHandle(HttpHandle handle) {
+  return handles_.erase(handle) == 1;
+}
 
 }  // namespace veltrano::platform

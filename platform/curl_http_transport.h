@@ -28,15 +28,18 @@ class CurlHttpTransport final : public HttpTransport {
 
   bool CheckPlatform() override;
   bool CrackUrl(std::u16string_view url, std::uint32_t flags, UrlParts& parts) override;
-  HttpHandle Open(std::uint32_t accessType, std::u16string_view proxyName, std::uint32_t flags) override;
+  HttpHandle Open(std::uint32_t accessType, std::u16string_view proxyName,
+                  std::uint32_t flags) override;
   HttpHandle Connect(HttpHandle session, std::u16string_view hostName, std::uint16_t port) override;
-  HttpHandle OpenRequest(HttpHandle connection, std::u16string_view verb, std::u16string_view objectName,
-                         std::uint32_t flags) override;
-  bool SetTimeouts(HttpHandle request, int resolveMs, int connectMs, int sendMs, int receiveMs) override;
+  HttpHandle OpenRequest(HttpHandle connection, std::u16string_view verb,
+                         std::u16string_view objectName, std::uint32_t flags) override;
+  bool SetTimeouts(HttpHandle request, int resolveMs, int connectMs, int sendMs,
+                   int receiveMs) override;
   bool SetCredentials(HttpHandle request, std::uint32_t target, std::uint32_t scheme,
                       std::u16string_view userName, std::u16string_view password) override;
   bool SetOption(HttpHandle request, std::uint32_t option, std::uint32_t value) override;
-  bool AddRequestHeaders(HttpHandle request, std::u16string_view headers, std::uint32_t modifiers) override;
+  bool AddRequestHeaders(HttpHandle request, std::u16string_view headers,
+                         std::uint32_t modifiers) override;
   bool SendRequest(HttpHandle request, std::string_view body, std::uint32_t totalLength) override;
   bool ReceiveResponse(HttpHandle request) override;
   bool QueryDataAvailable(HttpHandle request, std::uint32_t& available) override;

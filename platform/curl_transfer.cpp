@@ -21,9 +21,10 @@ void InitializeCurlOnce() {
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                std::tolower(static_cast<unsigned char>(b)); });
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
 }
 
 long StatusCodeOf(std::string_view statusLine) {
@@ -38,7 +39,8 @@ long StatusCodeOf(std::string_view statusLine) {
 }
 
 bool HasHeader(const std::vector<std::string>& headers, std::string_view name) {
-  return std::ranges::any_of(headers, [&](const std::string& line) { return StartsWithIgnoringCase(line, name); });
+  return std::ranges::any_of(
+      headers, [&](const std::string& line) { return StartsWithIgnoringCase(line, name); });
 }
 
 }  // namespace
@@ -59,12 +61,16 @@ bool CurlTransfer::Configure() {
   multi_ = curl_multi_init();
   if (!easy_ || !multi_) return false;
 
-  for (const std::string& header : settings_.headers) headerList_ = curl_slist_append(headerList_, header.c_str());
+  for (const std::string& header : settings_.headers)
+    headerList_ = curl_slist_append(headerList_, header.c_str());
   // libcurl would ask large bodies to wait for "100 Continue"; send them at once.
-  if (!HasHeader(settings_.headers, "Expect:")) headerList_ = curl_slist_append(headerList_, "Expect:");
+  if (!HasHeader(settings_.headers, "Expect:"))
+    headerList_ = curl_slist_append(headerList_, "Expect:");
 
   bool ok = true;
-  const auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK; };
+  const auto set = [&](CURLoption option, auto value) {
+    ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK;
+  };
   set(CURLOPT_URL, settings_.url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -90,11 +96,12 @@ bool CurlTransfer::Configure() {
     set(CURLOPT_PROXYPASSWORD, settings_.proxyCredentials->second.c_str());
     set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
   }
-  const long connectMs = settings_.connectMs > 0 ? settings_.connectMs + std::max(settings_.resolveMs, 0) : 0;
+  const long connectMs =
+      settings_.connectMs > 0 ? settings_.connectMs + std::max(settings_.resolveMs, 0) : 0;
   set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
   if (!settings_.trustedAuthoritiesPem.empty()) {
-    curl_blob authorities{settings_.trustedAuthoritiesPem.data(), settings_.trustedAuthoritiesPem.size(),
-                          CURL_BLOB_COPY};
+    curl_blob authorities{settings_.trustedAuthoritiesPem.data(),
+                          settings_.trustedAuthoritiesPem.size(), CURL_BLOB_COPY};
     set(CURLOPT_CAINFO_BLOB, &authorities);
   }
   set(CURLOPT_HTTPHEADER, headerList_);
@@ -173,7 +180,8 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
       lastActivity_ = now;
     }
     if (finished_ || reached()) return;
-    if (stallLimitMs > 0 && requestStarted_ && now - lastActivity_ >= std::chrono::milliseconds(stallLimitMs)) {
+    if (stallLimitMs > 0 && requestStarted_ &&
+        now - lastActivity_ >= std::chrono::milliseconds(stallLimitMs)) {
       return Finish(CURLE_OPERATION_TIMEDOUT);
     }
     curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
@@ -189,11 +197,13 @@ void CurlTransfer::Finish(CURLcode result) {
 
 bool CurlTransfer::RequestStarted() const {
   long requestBytes = 0;
-  return curl_easy_getinfo(easy_, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes > 0;
+  return curl_easy_getinfo(easy_, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK &&
+         requestBytes > 0;
 }
 
 bool CurlTransfer::RequestSent() const {
-  const bool bodySent = uploaded_ >= static_cast<curl_off_t>(settings_.body.size()) || settings_.verb == "HEAD";
+  const bool bodySent =
+      uploaded_ >= static_cast<curl_off_t>(settings_.body.size()) || settings_.verb == "HEAD";
   return (requestStarted_ && bodySent) || !headerBlock_.empty();
 }
 

@@ -23,13 +23,13 @@ struct TransferSettings {
   std::string proxy;  // "http://host:port"; empty: a direct connection
   std::optional<std::pair<std::string, std::string>> serverCredentials;  // Basic
   std::optional<std::pair<std::string, std::string>> proxyCredentials;   // Basic
-  std::vector<std::string> headers;  // "Name: value"
-  bool keepCookies = true;           // between the hops of redirects
+  std::vector<std::string> headers;                                      // "Name: value"
+  bool keepCookies = true;  // between the hops of redirects
   bool followRedirects = true;
   int resolveMs = 0;  // 0 or less: no limit
   int connectMs = 60000;
   int sendMs = 30000;
-  int receiveMs = 30000;  // the longest silence of the server once the request is sent
+  int receiveMs = 30000;              // the longest silence of the server once the request is sent
   std::string trustedAuthoritiesPem;  // empty: the system's authorities
 };
 
@@ -55,7 +55,8 @@ class CurlTransfer final {
  private:
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
-  static int OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
+  static int OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
+                        curl_off_t uploaded);
 
   bool Configure();
   void TakeHeaderLine(std::string_view line);

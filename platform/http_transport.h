@@ -58,18 +58,23 @@ class HttpTransport {
 
   virtual bool CheckPlatform() = 0;
   virtual bool CrackUrl(std::u16string_view url, std::uint32_t flags, UrlParts& parts) = 0;
-  virtual HttpHandle Open(std::uint32_t accessType, std::u16string_view proxyName, std::uint32_t flags) = 0;
-  virtual HttpHandle Connect(HttpHandle session, std::u16string_view hostName, std::uint16_t port) = 0;
+  virtual HttpHandle Open(std::uint32_t accessType, std::u16string_view proxyName,
+                          std::uint32_t flags) = 0;
+  virtual HttpHandle Connect(HttpHandle session, std::u16string_view hostName,
+                             std::uint16_t port) = 0;
   virtual HttpHandle OpenRequest(HttpHandle connection, std::u16string_view verb,
                                  std::u16string_view objectName, std::uint32_t flags) = 0;
   // Milliseconds; 0 or less: no limit.
-  virtual bool SetTimeouts(HttpHandle request, int resolveMs, int connectMs, int sendMs, int receiveMs) = 0;
+  virtual bool SetTimeouts(HttpHandle request, int resolveMs, int connectMs, int sendMs,
+                           int receiveMs) = 0;
   virtual bool SetCredentials(HttpHandle request, std::uint32_t target, std::uint32_t scheme,
                               std::u16string_view userName, std::u16string_view password) = 0;
   virtual bool SetOption(HttpHandle request, std::uint32_t option, std::uint32_t value) = 0;
   // Header lines, each ended by CR LF.
-  virtual bool AddRequestHeaders(HttpHandle request, std::u16string_view headers, std::uint32_t modifiers) = 0;
-  virtual bool SendRequest(HttpHandle request, std::string_view body, std::uint32_t totalLength) = 0;
+  virtual bool AddRequestHeaders(HttpHandle request, std::u16string_view headers,
+                                 std::uint32_t modifiers) = 0;
+  virtual bool SendRequest(HttpHandle request, std::string_view body,
+                           std::uint32_t totalLength) = 0;
   virtual bool ReceiveResponse(HttpHandle request) = 0;
   virtual bool QueryDataAvailable(HttpHandle request, std::uint32_t& available) = 0;
   virtual bool ReadData(HttpHandle request, std::span<char> buffer, std::uint32_t& read) = 0;

@@ -21,7 +21,9 @@ Text Joined(std::span<const TextView> items, TextView separator) {
 
 constexpr Ascii kItemSeparator = "; ";
 
-bool EndsWith(TextView text, TextView end) { return text.raw().ends_with(end.raw()); }
+bool EndsWith(TextView text, TextView end) {
+  return text.raw().ends_with(end.raw());
+}
 
 }  // namespace
 

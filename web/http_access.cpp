@@ -21,19 +21,26 @@ using platform::kNoHandle;
 constexpr int kDefaultTimeoutMs = 30000;
 
 // A text as the transport takes it: through the UTF-16 bytes with their terminator.
-std::u16string Wide(TextView text) { return WideString(AnsiToWide(text)); }
+std::u16string Wide(TextView text) {
+  return WideString(AnsiToWide(text));
+}
 
 Ascii VerbOf(int method) {
   switch (static_cast<HttpMethod>(method)) {
-    case HttpMethod::Post: return "POST";
-    case HttpMethod::Head: return "HEAD";
-    case HttpMethod::Put: return "PUT";
-    default: return "GET";
+    case HttpMethod::Post:
+      return "POST";
+    case HttpMethod::Head:
+      return "HEAD";
+    case HttpMethod::Put:
+      return "PUT";
+    default:
+      return "GET";
   }
 }
 
 int TimeoutMs(int seconds) {
-  return seconds > 0 ? static_cast<int>(std::min<long long>(seconds * 1000LL, INT_MAX)) : kDefaultTimeoutMs;
+  return seconds > 0 ? static_cast<int>(std::min<long long>(seconds * 1000LL, INT_MAX))
+                     : kDefaultTimeoutMs;
 }
 
 // The handles of one call, closed request first when the call ends.
@@ -87,8 +94,9 @@ struct Ending {
 Ending Failed(HttpFailure failure, Outputs& outputs) {
   outputs.statusText = FailureText(failure);
   // Failures of the platform check and of the request's settings return at once.
-  const bool quiet = failure == HttpFailure::NoPlatform || failure == HttpFailure::CredentialsRefused ||
-                     failure == HttpFailure::CookieOptionRefused || failure == HttpFailure::RedirectOptionRefused;
+  const bool quiet =
+      failure == HttpFailure::NoPlatform || failure == HttpFailure::CredentialsRefused ||
+      failure == HttpFailure::CookieOptionRefused || failure == HttpFailure::RedirectOptionRefused;
   return {Text(), !quiet};
 }
 
@@ -111,14 +119,16 @@ Bytes ReadBody(HttpTransport& transport, HttpHandle request, Text& statusText) {
 
 std::optional<Text> RawHeaderBlock(HttpTransport& transport, HttpHandle request) {
   std::uint32_t length = 0;
-  transport.QueryHeaders(request, platform::kQueryRawHeadersCrlf, {}, length);  // learns the size only
+  transport.QueryHeaders(request, platform::kQueryRawHeadersCrlf, {},
+                         length);  // learns the size only
   std::string buffer(length, '\0');
-  if (!transport.QueryHeaders(request, platform::kQueryRawHeadersCrlf, buffer, length)) return std::nullopt;
+  if (!transport.QueryHeaders(request, platform::kQueryRawHeadersCrlf, buffer, length))
+    return std::nullopt;
   return WideToAnsi(Bytes(std::move(buffer)));
 }
 
-Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, RegexObject& regex, Outputs& outputs,
-                const std::function<void()>& dispatchEvents) {
+Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, RegexObject& regex,
+                Outputs& outputs, const std::function<void()>& dispatchEvents) {
   HttpTransport& transport = handles.transport;
   if (!transport.CheckPlatform()) return Failed(HttpFailure::NoPlatform, outputs);
 
@@ -130,16 +140,18 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
   const std::u16string objectName = url.urlPath.empty() ? u"/" : url.urlPath + url.extraInfo;
 
   const bool proxied = !arguments.proxy.empty();
-  const Text proxyName = !proxied ? Text() : secure ? arguments.proxy : Text("http=") + arguments.proxy;
-  handles.session = transport.Open(proxied ? platform::kAccessTypeNamedProxy : platform::kAccessTypeNoProxy,
-                                   Wide(proxyName), 0);
+  const Text proxyName = !proxied ? Text()
+                         : secure ? arguments.proxy
+                                  : Text("http=") + arguments.proxy;
+  handles.session = transport.Open(
+      proxied ? platform::kAccessTypeNamedProxy : platform::kAccessTypeNoProxy, Wide(proxyName), 0);
   if (handles.session == kNoHandle) return Failed(HttpFailure::NoSession, outputs);
 
   handles.connection = transport.Connect(handles.session, Wide(host), url.port);
   if (handles.connection == kNoHandle) return Failed(HttpFailure::NoConnection, outputs);
 
-  handles.request = transport.OpenRequest(handles.connection, Wide(VerbOf(arguments.method)), objectName,
-                                          secure ? platform::kRequestFlagSecure : 0);
+  handles.request = transport.OpenRequest(handles.connection, Wide(VerbOf(arguments.method)),
+                                          objectName, secure ? platform::kRequestFlagSecure : 0);
   if (handles.request == kNoHandle) return Failed(HttpFailure::NoRequest, outputs);
   const HttpHandle request = handles.request;
 
@@ -149,26 +161,32 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
   }
   const auto setCredentials = [&](std::uint32_t target, TextView userName, TextView password) {
     return userName.empty() || password.empty() ||
-           transport.SetCredentials(request, target, platform::kAuthSchemeBasic, Wide(userName), Wide(password));
+           transport.SetCredentials(request, target, platform::kAuthSchemeBasic, Wide(userName),
+                                    Wide(password));
   };
   if (!setCredentials(platform::kAuthTargetServer, arguments.userName, arguments.password) ||
-      !setCredentials(platform::kAuthTargetProxy, arguments.proxyUserName, arguments.proxyPassword)) {
+      !setCredentials(platform::kAuthTargetProxy, arguments.proxyUserName,
+                      arguments.proxyPassword)) {
     return Failed(HttpFailure::CredentialsRefused, outputs);
   }
   // With a cookie text the transport keeps its own cookie handling; option 79 value 1
   // asks for certificate revocation checks, which is what the request has always sent.
-  const bool cookieOptionSet =
-      arguments.cookies ? transport.SetOption(request, platform::kOptionEnableFeature, platform::kEnableSslRevocation)
-                        : transport.SetOption(request, platform::kOptionDisableFeature, platform::kDisableCookies);
+  const bool cookieOptionSet = arguments.cookies
+                                   ? transport.SetOption(request, platform::kOptionEnableFeature,
+                                                         platform::kEnableSslRevocation)
+                                   : transport.SetOption(request, platform::kOptionDisableFeature,
+                                                         platform::kDisableCookies);
   if (!cookieOptionSet) return Failed(HttpFailure::CookieOptionRefused, outputs);
   if (arguments.noRedirect &&
       !transport.SetOption(request, platform::kOptionDisableFeature, platform::kDisableRedirects)) {
     return Failed(HttpFailure::RedirectOptionRefused, outputs);
   }
 
-  const Text headers = RequestHeaderText(arguments.extraHeaders, arguments.cookies ? *arguments.cookies : Text());
-  if (!transport.AddRequestHeaders(request, Wide(headers),
-                                   platform::kAddHeadersFlagAdd | platform::kAddHeadersFlagReplace)) {
+  const Text headers =
+      RequestHeaderText(arguments.extraHeaders, arguments.cookies ? *arguments.cookies : Text());
+  if (!transport.AddRequestHeaders(
+          request, Wide(headers),
+          platform::kAddHeadersFlagAdd | platform::kAddHeadersFlagReplace)) {
     return Failed(HttpFailure::HeadersRefused, outputs);
   }
   const std::string& body = arguments.postData.raw();
@@ -182,8 +200,8 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
   if (!rawHeaders) return {};
 
   ReadResponseHeaders(*rawHeaders,
-                      {outputs.statusText, outputs.responseHeaders, outputs.responseCookies, outputs.location,
-                       outputs.cookies},
+                      {outputs.statusText, outputs.responseHeaders, outputs.responseCookies,
+                       outputs.location, outputs.cookies},
                       dispatchEvents);
   outputs.responseBody = std::move(received);
   return {DecodeResponseText(outputs.responseBody, regex, dispatchEvents)};

@@ -10,9 +10,13 @@
 namespace veltrano {
 namespace {
 
-Text FromUnits(std::u16string_view units) { return Text::Raw(platform::Utf16ToCp936(units)); }
+Text FromUnits(std::u16string_view units) {
+  return Text::Raw(platform::Utf16ToCp936(units));
+}
 
-std::u16string ToUnits(TextView text) { return platform::Cp936ToUtf16(text.raw()); }
+std::u16string ToUnits(TextView text) {
+  return platform::Cp936ToUtf16(text.raw());
+}
 
 // Where the next search of a global scan begins: after an empty match, one
 // character further, a surrogate pair stepped over whole.
@@ -25,16 +29,22 @@ std::size_t NextSearchStart(std::u16string_view subject, const platform::RegexMa
 
 }  // namespace
 
-RegexObject::RegexObject() { platform::ComInitialize(); }
+RegexObject::RegexObject() {
+  platform::ComInitialize();
+}
 
-RegexObject::~RegexObject() { platform::ComUninitialize(); }
+RegexObject::~RegexObject() {
+  platform::ComUninitialize();
+}
 
 bool RegexObject::Search(TextView pattern, TextView subject, SearchOptions options) {
   matches_.reset();
-  const std::u16string units = ToUnits(options.quotePlaceholder ? QuotesFromPlaceholders(pattern) : Text(pattern));
-  expression_ = Expression{units, options,
-                           platform::CompiledRegex::Compile(
-                               units, {.ignoreCase = !options.caseSensitive, .multiline = options.multiline})};
+  const std::u16string units =
+      ToUnits(options.quotePlaceholder ? QuotesFromPlaceholders(pattern) : Text(pattern));
+  expression_ = Expression{
+      units, options,
+      platform::CompiledRegex::Compile(
+          units, {.ignoreCase = !options.caseSensitive, .multiline = options.multiline})};
   subject_ = ToUnits(subject);
   matches_ = Execute();
   return matches_.has_value();
@@ -54,7 +64,9 @@ std::optional<std::vector<platform::RegexMatch>> RegexObject::Execute() const {
   return found;
 }
 
-Text RegexObject::PatternText() const { return expression_ ? FromUnits(expression_->pattern) : Text(); }
+Text RegexObject::PatternText() const {
+  return expression_ ? FromUnits(expression_->pattern) : Text();
+}
 
 Text RegexObject::ReplaceMatches(TextView replacement) const {
   const std::optional<std::vector<platform::RegexMatch>> found = Execute();
@@ -93,10 +105,13 @@ Text RegexObject::ReplaceMatches(TextView replacement) const {
   return FromUnits(result);
 }
 
-long RegexObject::MatchCount() const { return matches_ ? static_cast<long>(matches_->size()) : 0; }
+long RegexObject::MatchCount() const {
+  return matches_ ? static_cast<long>(matches_->size()) : 0;
+}
 
 const platform::RegexMatch* RegexObject::MatchAt(long matchIndex) const {
-  if (!matches_ || matchIndex < 1 || static_cast<std::size_t>(matchIndex) > matches_->size()) return nullptr;
+  if (!matches_ || matchIndex < 1 || static_cast<std::size_t>(matchIndex) > matches_->size())
+    return nullptr;
   return &(*matches_)[matchIndex - 1];
 }
 
@@ -106,7 +121,8 @@ std::u16string_view RegexObject::Piece(std::size_t start, std::size_t end) const
 
 Text RegexObject::MatchText(long matchIndex, long* position) const {
   const platform::RegexMatch* match = MatchAt(matchIndex);
-  return PieceWithPosition(match, match ? Piece(match->start, match->end) : std::u16string_view(), position);
+  return PieceWithPosition(match, match ? Piece(match->start, match->end) : std::u16string_view(),
+                           position);
 }
 
 Text RegexObject::SubMatchText(long matchIndex, long subIndex, long* position) const {
@@ -128,7 +144,8 @@ Text RegexObject::PieceWithPosition(const platform::RegexMatch* match, std::u16s
   if (position) {
     const bool ignoreCase = expression_ && !expression_->options.caseSensitive;
     const long start = match ? static_cast<long>(match->start) : 0;
-    const long found = Find(FromUnits(subject_), text, start, ignoreCase ? Case::Ignored : Case::Significant);
+    const long found =
+        Find(FromUnits(subject_), text, start, ignoreCase ? Case::Ignored : Case::Significant);
     *position = found == -1 ? -2 : found - 1;
   }
   return text;

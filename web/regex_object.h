@@ -17,7 +17,7 @@ namespace veltrano {
 struct SearchOptions {
   bool caseSensitive = false;
   bool multiline = true;
-  bool global = true;  // every match, not just the first
+  bool global = true;             // every match, not just the first
   bool quotePlaceholder = false;  // "#引号" in the pattern stands for a double quote
 };
 
@@ -57,7 +57,8 @@ class RegexObject final {
   std::optional<std::vector<platform::RegexMatch>> Execute() const;
   const platform::RegexMatch* MatchAt(long matchIndex) const;
   std::u16string_view Piece(std::size_t start, std::size_t end) const;
-  Text PieceWithPosition(const platform::RegexMatch* match, std::u16string_view piece, long* position) const;
+  Text PieceWithPosition(const platform::RegexMatch* match, std::u16string_view piece,
+                         long* position) const;
 
   std::optional<Expression> expression_;
   std::optional<std::vector<platform::RegexMatch>> matches_;

@@ -14,14 +14,16 @@ constexpr Ascii kCharsetDeclaration = "<meta.+?charset=[^\\w]?([-\\w]+)";
 
 }  // namespace
 
-Text DecodeResponseText(const Bytes& body, RegexObject& regex, const std::function<void()>& dispatchEvents) {
+Text DecodeResponseText(const Bytes& body, RegexObject& regex,
+                        const std::function<void()>& dispatchEvents) {
   Text result = Text::Of(body);
   platform::ComInitialize();
   const Text subject = Text::Raw(result.raw().substr(0, kDeclarationWindow));
   if (regex.Search(kCharsetDeclaration, subject)) {
     const Text charset = regex.SubMatchText(1, 1);
     if (!charset.empty() && charset != Ascii("gbk") && charset != Ascii("gb2312")) {
-      if (const std::optional<std::u16string> decoded = platform::ReadTextInCharset(body.raw(), charset.raw())) {
+      if (const std::optional<std::u16string> decoded =
+              platform::ReadTextInCharset(body.raw(), charset.raw())) {
         result = Text::Raw(platform::Utf16ToCp936(*decoded));
       }
     }

@@ -13,6 +13,7 @@ namespace veltrano {
 // decoded from that charset and converted to code page 936, "?" standing for what it
 // lacks. A charset that no converter knows leaves the text undecoded.
 // `dispatchEvents` runs once after a search that ran.
-Text DecodeResponseText(const Bytes& body, RegexObject& regex, const std::function<void()>& dispatchEvents);
+Text DecodeResponseText(const Bytes& body, RegexObject& regex,
+                        const std::function<void()>& dispatchEvents);
 
 }  // namespace veltrano

@@ -15,7 +15,8 @@ constexpr Ascii kCookieSeparator = "; ";
 
 // The cookie item of a Set-Cookie line, without the attributes after it.
 Text CookieOfLine(TextView line) {
-  if (!Contains(line, Ascii(";"))) return TrimSpaces(ReplaceAll(line, kSetCookieName, Ascii(""), Case::Ignored));
+  if (!Contains(line, Ascii(";")))
+    return TrimSpaces(ReplaceAll(line, kSetCookieName, Ascii(""), Case::Ignored));
   return TrimSpaces(TextBetween(line, kSetCookieName, Ascii(";")));
 }
 
@@ -28,7 +29,8 @@ bool IsLocationLine(TextView line) {
 Text StatusTextOf(TextView rawBlock) {
   const long lineEnd = Find(rawBlock, kLineEnd, kStatusLineLead + 1);
   if (lineEnd == -1) return Text();
-  return Text(rawBlock.Slice(kStatusLineLead, static_cast<std::size_t>(lineEnd) - kStatusLineLead - 1));
+  return Text(
+      rawBlock.Slice(kStatusLineLead, static_cast<std::size_t>(lineEnd) - kStatusLineLead - 1));
 }
 
 void ReadResponseHeaders(TextView rawBlock, const HeaderStageOutputs& outputs,
@@ -48,7 +50,8 @@ void ReadResponseHeaders(TextView rawBlock, const HeaderStageOutputs& outputs,
   }
   // Only the separator after the last cookie of this response goes; a text the
   // response adds nothing to stays as the caller gave it.
-  if (!added.empty()) outputs.responseCookies += added.view().Slice(0, added.size() - kCookieSeparator.view().size());
+  if (!added.empty())
+    outputs.responseCookies += added.view().Slice(0, added.size() - kCookieSeparator.view().size());
 
   if (outputs.cookies) MergeCookies(*outputs.cookies, outputs.responseCookies);
 }

@@ -13,6 +13,7 @@ Text QuotesFromPlaceholders(TextView text);
 // the empty text when either is missing. Markers may use the "#引号" placeholder. An
 // empty marker is found at position 1 whenever the searched part of the text is not
 // empty, so an empty `right` always gives the empty text.
-Text TextBetween(TextView text, TextView left, TextView right, long start = 0, bool ignoreCase = false);
+Text TextBetween(TextView text, TextView left, TextView right, long start = 0,
+                 bool ignoreCase = false);
 
 }  // namespace veltrano

@@ -28,7 +28,9 @@ std::u16string WideString(const Bytes& wide) {
   return units;
 }
 
-Text WideToAnsi(const Bytes& wide) { return WideToAnsi(WideString(wide)); }
+Text WideToAnsi(const Bytes& wide) {
+  return WideToAnsi(WideString(wide));
+}
 
 Text WideToAnsi(std::u16string_view units) {
   return Text::Raw(platform::Utf16ToCp936Precomposed(units.substr(0, units.find(u'\0'))));

@@ -18,7 +18,8 @@ class LoopbackServer final {
  public:
   LoopbackServer() : server_(std::make_unique<httplib::Server>()) {}
   explicit LoopbackServer(const TestCertificates& certificates)
-      : server_(std::make_unique<httplib::SSLServer>(certificates.ServerCertificate(), certificates.ServerKey())),
+      : server_(std::make_unique<httplib::SSLServer>(certificates.ServerCertificate(),
+                                                     certificates.ServerKey())),
         scheme_("https") {}
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -9,8 +9,12 @@
 
 namespace veltrano {
 
-inline void PrintTo(TextView text, std::ostream* out) { *out << '"' << platform::Utf8FromStored(text) << '"'; }
-inline void PrintTo(const Text& text, std::ostream* out) { PrintTo(text.view(), out); }
+inline void PrintTo(TextView text, std::ostream* out) {
+  *out << '"' << platform::Utf8FromStored(text) << '"';
+}
+inline void PrintTo(const Text& text, std::ostream* out) {
+  PrintTo(text.view(), out);
+}
 inline void PrintTo(const Bytes& bytes, std::ostream* out) {
   *out << bytes.size() << " bytes \"";
   for (const char c : bytes.raw().substr(0, 200)) {

@@ -25,11 +25,13 @@ class TestCertificates final {
  public:
   TestCertificates()
       : authorityKey_(EVP_EC_gen("P-256")),
-        authority_(Issue("Veltrano Test Authority", authorityKey_.get(), nullptr, authorityKey_.get(),
-                         "critical,CA:TRUE", "critical,keyCertSign,cRLSign", nullptr)),
+        authority_(Issue("Veltrano Test Authority", authorityKey_.get(), nullptr,
+                         authorityKey_.get(), "critical,CA:TRUE", "critical,keyCertSign,cRLSign",
+                         nullptr)),
         serverKey_(EVP_EC_gen("P-256")),
-        server_(Issue("localhost", serverKey_.get(), authority_.get(), authorityKey_.get(), "critical,CA:FALSE",
-                      "critical,digitalSignature", "IP:127.0.0.1,DNS:localhost")) {}
+        server_(Issue("localhost", serverKey_.get(), authority_.get(), authorityKey_.get(),
+                      "critical,CA:FALSE", "critical,digitalSignature",
+                      "IP:127.0.0.1,DNS:localhost")) {}
 
   // The authority's certificate in PEM form, for the client to trust.
   std::string AuthorityPem() const {
@@ -43,9 +45,10 @@ class TestCertificates final {
   EVP_PKEY* ServerKey() const { return serverKey_.get(); }
 
  private:
-  static std::unique_ptr<X509, X509Deleter> Issue(const char* commonName, EVP_PKEY* subjectKey, X509* issuer,
-                                                  EVP_PKEY* issuerKey, const char* constraints,
-                                                  const char* keyUsage, const char* alternativeNames) {
+  static std::unique_ptr<X509, X509Deleter> Issue(const char* commonName, EVP_PKEY* subjectKey,
+                                                  X509* issuer, EVP_PKEY* issuerKey,
+                                                  const char* constraints, const char* keyUsage,
+                                                  const char* alternativeNames) {
     std::unique_ptr<X509, X509Deleter> certificate(X509_new());
     X509_set_version(certificate.get(), 2);
     static long serial = 1;
@@ -54,13 +57,14 @@ class TestCertificates final {
     X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 7 * 24 * 3600);
     X509_set_pubkey(certificate.get(), subjectKey);
     X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     X509_set_issuer_name(certificate.get(), issuer ? X509_get_subject_name(issuer) : name);
 
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, issuer ? issuer : certificate.get(), certificate.get(), nullptr, nullptr, 0);
+    X509V3_set_ctx(&context, issuer ? issuer : certificate.get(), certificate.get(), nullptr,
+                   nullptr, 0);
     const auto add = [&](int nid, const char* value) {
       if (!value) return;
       X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);

@@ -1,9 +1,10 @@
 // The header stage of a response and the merging of cookie texts.
 
+#include "web/cookies.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/support/print_text.h"
-#include "web/cookies.h"
 #include "web/response_headers.h"
 
 namespace veltrano {
@@ -66,11 +67,13 @@ class HeaderStage : public ::testing::Test {
 };
 
 TEST_F(HeaderStage, StatusHeadersCookiesAndLocation) {
-  Read("HTTP/1.1 302 Found\r\nset-cookie: b=2\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\n"
-       "location: /first\r\nLOCATION: /next\r\n\r\n");
+  Read(
+      "HTTP/1.1 302 Found\r\nset-cookie: b=2\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\n"
+      "location: /first\r\nLOCATION: /next\r\n\r\n");
   EXPECT_EQ(status, Text("302 Found"));
-  EXPECT_EQ(headers, Text("HTTP/1.1 302 Found\r\nSet-Cookie: b=2\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\n"
-                          "location: /first\r\nLOCATION: /next\r\n\r\n"));
+  EXPECT_EQ(headers,
+            Text("HTTP/1.1 302 Found\r\nSet-Cookie: b=2\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\n"
+                 "location: /first\r\nLOCATION: /next\r\n\r\n"));
   EXPECT_EQ(responseCookies, Text("b=2; a=1"));
   EXPECT_EQ(location, Text("/next"));  // the last one counts
   EXPECT_EQ(dispatched, 6);            // once a line, the closing empty one too

@@ -5,10 +5,10 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "tests/support/print_text.h"
 #include "platform/curl_http_transport.h"
 #include "platform/stored_text.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/print_text.h"
 #include "web/http_access.h"
 #include "web/http_failures.h"
 
@@ -52,8 +52,9 @@ class LoopbackHttp : public ::testing::Test {
   void SetUp() override {
     httplib::Server& routes = server.server();
     routes.Get("/echo", [](const httplib::Request& request, httplib::Response& response) {
-      response.set_content(request.method + "|" + request.body + "|" + request.get_header_value("Content-Type") +
-                               "|" + request.get_header_value("Cookie") + "|" +
+      response.set_content(request.method + "|" + request.body + "|" +
+                               request.get_header_value("Content-Type") + "|" +
+                               request.get_header_value("Cookie") + "|" +
                                request.get_header_value("Authorization"),
                            "text/plain");
     });
@@ -88,16 +89,18 @@ class LoopbackHttp : public ::testing::Test {
       response.set_content("late", "text/plain");
     });
     routes.Get("/stall-mid-body", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content_provider(1000, "text/plain", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-        if (offset == 0) return sink.write(std::string(100, 'x').data(), 100);
-        stalledUntilOpened = !gate.Wait();
-        return false;
-      });
+      response.set_content_provider(
+          1000, "text/plain", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write(std::string(100, 'x').data(), 100);
+            stalledUntilOpened = !gate.Wait();
+            return false;
+          });
     });
     routes.Get("/cut-off", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content_provider(1000, "text/plain", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-        return offset == 0 && sink.write(std::string(500, 'y').data(), 500);
-      });
+      response.set_content_provider(
+          1000, "text/plain", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            return offset == 0 && sink.write(std::string(500, 'y').data(), 500);
+          });
     });
     server.Start();
   }
@@ -149,7 +152,8 @@ TEST_P(LoopbackMethods, ArriveWithTheirBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoopbackHttp, LoopbackMethods,
-                         ::testing::Values(MethodCase{1, "POST|q=1&r=2"}, MethodCase{3, "PUT|q=1&r=2"}));
+                         ::testing::Values(MethodCase{1, "POST|q=1&r=2"},
+                                           MethodCase{3, "PUT|q=1&r=2"}));
 
 TEST_F(LoopbackHttp, HeadGivesHeadersWithoutBody) {
   HttpAccessArguments arguments;
@@ -225,7 +229,8 @@ TEST_F(LoopbackHttp, AStallMidBodyEndsTheReadWithWhatArrived) {
   arguments.url = Text::Raw(server.Url("/stall-mid-body"));
   arguments.timeoutSeconds = 1;
   const Response response = Fetch(arguments);
-  EXPECT_EQ(response.status, Text("200 OK"));  // the readable header block overwrote the read failure
+  EXPECT_EQ(response.status,
+            Text("200 OK"));  // the readable header block overwrote the read failure
   EXPECT_EQ(response.body, Bytes(std::string(100, 'x')));
   gate.Open();
   server.server().stop();
@@ -251,7 +256,8 @@ TEST_F(LoopbackHttp, BodiesAreNotDecompressed) {
 TEST(LoopbackProxy, GetsTheAbsoluteFormWithItsCredentials) {
   LoopbackServer proxy;
   proxy.server().Get(".*", [](const httplib::Request& request, httplib::Response& response) {
-    response.set_content(request.target + "|" + request.get_header_value("Proxy-Authorization"), "text/plain");
+    response.set_content(request.target + "|" + request.get_header_value("Proxy-Authorization"),
+                         "text/plain");
   });
   proxy.Start();
   platform::CurlHttpTransport transport;

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/print_text.h"
 #include "platform/com_initialization.h"
 #include "platform/stored_text.h"
+#include "tests/support/print_text.h"
 #include "tests/web/recording_transport.h"
 #include "web/http_access.h"
 #include "web/http_failures.h"
@@ -16,7 +16,9 @@ namespace {
 
 using testing::RecordingTransport;
 
-std::string Utf8(TextView text) { return platform::Utf8FromStored(text); }
+std::string Utf8(TextView text) {
+  return platform::Utf8FromStored(text);
+}
 
 class HttpAccessSteps : public ::testing::Test {
  protected:
@@ -34,13 +36,31 @@ class HttpAccessSteps : public ::testing::Test {
 
 TEST_F(HttpAccessSteps, AGetWithEverythingLeftOutRunsTheOperationsInOrder) {
   EXPECT_EQ(Utf8(RunGet("http://shop.example/item.htm?id=7")), "<html>ok</html>");
-  const std::vector<std::string> expected = {
-      "CheckPlatform", "CrackUrl", "Open", "Connect", "OpenRequest", "SetTimeouts", "SetOption",
-      "AddRequestHeaders", "SendRequest", "ReceiveResponse", "QueryDataAvailable", "ReadData",
-      "QueryDataAvailable", "ReadData", "QueryDataAvailable", "QueryHeaders", "QueryHeaders",
-      "dispatch", "dispatch", "dispatch",  // one per header line
-      "dispatch",                          // after the charset search
-      "CloseHandle", "CloseHandle", "CloseHandle", "dispatch"};
+  const std::vector<std::string> expected = {"CheckPlatform",
+                                             "CrackUrl",
+                                             "Open",
+                                             "Connect",
+                                             "OpenRequest",
+                                             "SetTimeouts",
+                                             "SetOption",
+                                             "AddRequestHeaders",
+                                             "SendRequest",
+                                             "ReceiveResponse",
+                                             "QueryDataAvailable",
+                                             "ReadData",
+                                             "QueryDataAvailable",
+                                             "ReadData",
+                                             "QueryDataAvailable",
+                                             "QueryHeaders",
+                                             "QueryHeaders",
+                                             "dispatch",
+                                             "dispatch",
+                                             "dispatch",  // one per header line
+                                             "dispatch",  // after the charset search
+                                             "CloseHandle",
+                                             "CloseHandle",
+                                             "CloseHandle",
+                                             "dispatch"};
   EXPECT_EQ(transport.Operations(), expected);
   EXPECT_EQ(transport.AllValuesOf("CloseHandle"), (std::vector<std::string>{"3", "2", "1"}));
   EXPECT_EQ(transport.ValuesOf("CrackUrl"), "http://shop.example/item.htm?id=7 33 0");
@@ -62,8 +82,9 @@ TEST_F(HttpAccessSteps, TheDefaultHeaderTextIsExact) {
       "Accept-Language: zh-cn\r\n"
       "Content-Type: application/x-www-form-urlencoded\r\n"
       "Cache-Control: no-cache\r\n";
-  EXPECT_EQ(transport.ValuesOf("AddRequestHeaders"),
-            "3 " + std::to_string(headers.size()) + " " + std::to_string(0xA0000000u) + " " + headers);
+  EXPECT_EQ(
+      transport.ValuesOf("AddRequestHeaders"),
+      "3 " + std::to_string(headers.size()) + " " + std::to_string(0xA0000000u) + " " + headers);
 }
 
 struct HeaderCase {
@@ -73,7 +94,8 @@ struct HeaderCase {
   const char* expected;
 };
 
-class RequestHeaderCases : public HttpAccessSteps, public ::testing::WithParamInterface<HeaderCase> {};
+class RequestHeaderCases : public HttpAccessSteps,
+                           public ::testing::WithParamInterface<HeaderCase> {};
 
 TEST_P(RequestHeaderCases, BuildTheHeaderText) {
   HttpAccessArguments arguments;
@@ -88,9 +110,11 @@ TEST_P(RequestHeaderCases, BuildTheHeaderText) {
 
 constexpr const char* kAllButAgent =
     "Accept: text/html, application/xhtml+xml, */*\r\nAccept-Encoding: gbk, GB2312\r\n"
-    "Accept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded\r\nCache-Control: no-cache\r\n";
+    "Accept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded\r\nCache-Control: "
+    "no-cache\r\n";
 const std::string kAllDefaults =
-    std::string("User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)\r\n") +
+    std::string(
+        "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)\r\n") +
     kAllButAgent;
 const std::string kLowerCaseAgent = std::string("user-agent: probe\r\n") + kAllButAgent;
 const std::string kLowerCaseType = "content-type: text/plain\r\n" + kAllDefaults;
@@ -100,14 +124,16 @@ const std::string kOwnCookieLine = "Cookie: mine=1\r\n" + kAllDefaults;
 
 INSTANTIATE_TEST_SUITE_P(
     HttpAccessSteps, RequestHeaderCases,
-    ::testing::Values(
-        HeaderCase{"UserAgentInLowerCaseSuppressesTheDefault", "user-agent: probe\r\n", nullptr,
-                   kLowerCaseAgent.c_str()},
-        HeaderCase{"ContentTypeInLowerCaseDoesNot", "content-type: text/plain\r\n", nullptr, kLowerCaseType.c_str()},
-        HeaderCase{"DefaultsFollowACallerTextWithoutLineEnd", "X-Probe: 1", nullptr, kRunOn.c_str()},
-        HeaderCase{"CookiesGoLast", "", "a=1; b=2", kWithCookies.c_str()},
-        HeaderCase{"ACallerCookieLineWins", "Cookie: mine=1\r\n", "a=1; b=2", kOwnCookieLine.c_str()},
-        HeaderCase{"SuppliedEmptyCookiesSendNoLine", "", "", kAllDefaults.c_str()}),
+    ::testing::Values(HeaderCase{"UserAgentInLowerCaseSuppressesTheDefault",
+                                 "user-agent: probe\r\n", nullptr, kLowerCaseAgent.c_str()},
+                      HeaderCase{"ContentTypeInLowerCaseDoesNot", "content-type: text/plain\r\n",
+                                 nullptr, kLowerCaseType.c_str()},
+                      HeaderCase{"DefaultsFollowACallerTextWithoutLineEnd", "X-Probe: 1", nullptr,
+                                 kRunOn.c_str()},
+                      HeaderCase{"CookiesGoLast", "", "a=1; b=2", kWithCookies.c_str()},
+                      HeaderCase{"ACallerCookieLineWins", "Cookie: mine=1\r\n", "a=1; b=2",
+                                 kOwnCookieLine.c_str()},
+                      HeaderCase{"SuppliedEmptyCookiesSendNoLine", "", "", kAllDefaults.c_str()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ValueCase {
@@ -117,7 +143,8 @@ struct ValueCase {
   std::vector<std::string> expected;  // the values of each call of the operation
 };
 
-HttpAccessArguments With(const char* url, const std::function<void(HttpAccessArguments&)>& change = {}) {
+HttpAccessArguments With(const char* url,
+                         const std::function<void(HttpAccessArguments&)>& change = {}) {
   HttpAccessArguments arguments;
   arguments.url = Text::Raw(url);
   if (change) change(arguments);
@@ -134,32 +161,68 @@ TEST_P(PassedValues, ReachTheTransport) {
 INSTANTIATE_TEST_SUITE_P(
     HttpAccessSteps, PassedValues,
     ::testing::Values(
-        ValueCase{"Post", With("http://h/p", [](auto& a) { a.method = 1; a.postData = Text("q=1&r=2"); }), "OpenRequest",
+        ValueCase{"Post",
+                  With("http://h/p",
+                       [](auto& a) {
+                         a.method = 1;
+                         a.postData = Text("q=1&r=2");
+                       }),
+                  "OpenRequest",
                   {"2 POST /p 0"}},
-        ValueCase{"Head", With("http://h/p", [](auto& a) { a.method = 2; }), "OpenRequest", {"2 HEAD /p 0"}},
-        ValueCase{"Put", With("http://h/p", [](auto& a) { a.method = 3; }), "OpenRequest", {"2 PUT /p 0"}},
-        ValueCase{"MethodFiveIsGet", With("http://h/p", [](auto& a) { a.method = 5; }), "OpenRequest",
+        ValueCase{"Head",
+                  With("http://h/p", [](auto& a) { a.method = 2; }),
+                  "OpenRequest",
+                  {"2 HEAD /p 0"}},
+        ValueCase{"Put",
+                  With("http://h/p", [](auto& a) { a.method = 3; }),
+                  "OpenRequest",
+                  {"2 PUT /p 0"}},
+        ValueCase{"MethodFiveIsGet",
+                  With("http://h/p", [](auto& a) { a.method = 5; }),
+                  "OpenRequest",
                   {"2 GET /p 0"}},
-        ValueCase{"MethodMinusOneIsGet", With("http://h/p", [](auto& a) { a.method = -1; }), "OpenRequest",
+        ValueCase{"MethodMinusOneIsGet",
+                  With("http://h/p", [](auto& a) { a.method = -1; }),
+                  "OpenRequest",
                   {"2 GET /p 0"}},
-        ValueCase{"BodyBytesAndLength", With("http://h/p", [](auto& a) { a.method = 1; a.postData = Text("q=1&r=2"); }),
-                  "SendRequest", {"3 'q=1&r=2' 7 7"}},
-        ValueCase{"NoPathMeansSlashWithoutQuery", With("http://h?x=1"), "OpenRequest", {"2 GET / 0"}},
-        ValueCase{"SecureUrl", With("https://h/a/b?c=d"), "OpenRequest", {"2 GET /a/b?c=d 8388608"}},
+        ValueCase{"BodyBytesAndLength",
+                  With("http://h/p",
+                       [](auto& a) {
+                         a.method = 1;
+                         a.postData = Text("q=1&r=2");
+                       }),
+                  "SendRequest",
+                  {"3 'q=1&r=2' 7 7"}},
+        ValueCase{
+            "NoPathMeansSlashWithoutQuery", With("http://h?x=1"), "OpenRequest", {"2 GET / 0"}},
+        ValueCase{
+            "SecureUrl", With("https://h/a/b?c=d"), "OpenRequest", {"2 GET /a/b?c=d 8388608"}},
         ValueCase{"SecurePort", With("https://h/"), "Connect", {"1 h 443"}},
         ValueCase{"ExplicitPort", With("http://h:8080/"), "Connect", {"1 h 8080"}},
-        ValueCase{"ProxyForPlainHttp", With("http://h/", [](auto& a) { a.proxy = Text("p:3128"); }), "Open",
+        ValueCase{"ProxyForPlainHttp",
+                  With("http://h/", [](auto& a) { a.proxy = Text("p:3128"); }),
+                  "Open",
                   {"3 'http=p:3128' 0"}},
-        ValueCase{"ProxyForHttps", With("https://h/", [](auto& a) { a.proxy = Text("p:3128"); }), "Open",
+        ValueCase{"ProxyForHttps",
+                  With("https://h/", [](auto& a) { a.proxy = Text("p:3128"); }),
+                  "Open",
                   {"3 'p:3128' 0"}},
-        ValueCase{"ZeroTimeout", With("http://h/", [](auto& a) { a.timeoutSeconds = 0; }), "SetTimeouts",
+        ValueCase{"ZeroTimeout",
+                  With("http://h/", [](auto& a) { a.timeoutSeconds = 0; }),
+                  "SetTimeouts",
                   {"3 30000 30000 30000 30000"}},
-        ValueCase{"NegativeTimeout", With("http://h/", [](auto& a) { a.timeoutSeconds = -3; }), "SetTimeouts",
+        ValueCase{"NegativeTimeout",
+                  With("http://h/", [](auto& a) { a.timeoutSeconds = -3; }),
+                  "SetTimeouts",
                   {"3 30000 30000 30000 30000"}},
-        ValueCase{"FiveSeconds", With("http://h/", [](auto& a) { a.timeoutSeconds = 5; }), "SetTimeouts",
+        ValueCase{"FiveSeconds",
+                  With("http://h/", [](auto& a) { a.timeoutSeconds = 5; }),
+                  "SetTimeouts",
                   {"3 5000 5000 5000 5000"}},
-        ValueCase{"HugeTimeoutStaysInRange", With("http://h/", [](auto& a) { a.timeoutSeconds = 3'000'000; }),
-                  "SetTimeouts", {"3 2147483647 2147483647 2147483647 2147483647"}},
+        ValueCase{"HugeTimeoutStaysInRange",
+                  With("http://h/", [](auto& a) { a.timeoutSeconds = 3'000'000; }),
+                  "SetTimeouts",
+                  {"3 2147483647 2147483647 2147483647 2147483647"}},
         ValueCase{"ServerAndProxyCredentials",
                   With("http://h/",
                        [](auto& a) {
@@ -168,10 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
                          a.proxyUserName = Text("pu");
                          a.proxyPassword = Text("ppw");
                        }),
-                  "SetCredentials", {"3 0 1 u pw", "3 1 1 pu ppw"}},
-        ValueCase{"UserNameWithoutPasswordSetsNoCredentials", With("http://h/", [](auto& a) { a.userName = Text("u"); }),
-                  "SetCredentials", {}},
-        ValueCase{"NoRedirect", With("http://h/", [](auto& a) { a.noRedirect = true; }), "SetOption",
+                  "SetCredentials",
+                  {"3 0 1 u pw", "3 1 1 pu ppw"}},
+        ValueCase{"UserNameWithoutPasswordSetsNoCredentials",
+                  With("http://h/", [](auto& a) { a.userName = Text("u"); }),
+                  "SetCredentials",
+                  {}},
+        ValueCase{"NoRedirect",
+                  With("http://h/", [](auto& a) { a.noRedirect = true; }),
+                  "SetOption",
                   {"3 63 1", "3 63 2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -206,7 +274,8 @@ class StepFailures : public HttpAccessSteps, public ::testing::WithParamInterfac
 TEST_P(StepFailures, CloseWhatIsOpenAndLeaveTheOutputsAlone) {
   const FailureCase& step = GetParam();
   transport.Fail(step.operation, step.call);
-  Text cookies("kept=1"), responseCookies("kept"), responseHeaders("kept"), location("kept"), status("kept");
+  Text cookies("kept=1"), responseCookies("kept"), responseHeaders("kept"), location("kept"),
+      status("kept");
   Bytes body(std::string("kept"));
   HttpAccessArguments arguments;
   arguments.url = Text("http://h/p");
@@ -225,7 +294,8 @@ TEST_P(StepFailures, CloseWhatIsOpenAndLeaveTheOutputsAlone) {
   EXPECT_TRUE(Run(arguments).empty());
 
   EXPECT_EQ(status, FailureText(step.failure));
-  for (const Text* kept : {&responseCookies, &responseHeaders, &location}) EXPECT_EQ(*kept, Text("kept"));
+  for (const Text* kept : {&responseCookies, &responseHeaders, &location})
+    EXPECT_EQ(*kept, Text("kept"));
   EXPECT_EQ(cookies, Text("kept=1"));
   EXPECT_EQ(body, Bytes(std::string("kept")));
   const std::vector<std::string> operations = transport.Operations();
@@ -255,7 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"AddRequestHeaders", 1, HttpFailure::HeadersRefused, 3, true},
                       FailureCase{"SendRequest", 1, HttpFailure::SendFailed, 3, true},
                       FailureCase{"ReceiveResponse", 1, HttpFailure::NoResponse, 3, true}),
-    [](const auto& info) { return std::to_string(static_cast<int>(info.param.failure)) + "_" + info.param.operation + std::to_string(info.param.call); });
+    [](const auto& info) {
+      return std::to_string(static_cast<int>(info.param.failure)) + "_" + info.param.operation +
+             std::to_string(info.param.call);
+    });
 
 TEST_F(HttpAccessSteps, AReadFailureKeepsThePiecesBeforeIt) {
   transport.Fail("ReadData", 2);
@@ -305,7 +378,8 @@ TEST_F(HttpAccessSteps, ComInitialisationsPairUpAndNestDuringDecoding) {
   std::vector<int> seen;
   HttpAccessArguments arguments;
   arguments.url = Text("http://h/");
-  HttpAccess(arguments, transport, [&] { seen.push_back(platform::ComInitializationCount() - before); });
+  HttpAccess(arguments, transport,
+             [&] { seen.push_back(platform::ComInitializationCount() - before); });
   EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 2, 1}));  // header lines, decoding, way out
   EXPECT_EQ(platform::ComInitializationCount(), before);
 }

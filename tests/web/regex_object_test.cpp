@@ -1,12 +1,13 @@
 // RegexObject: searches with the script engine's defaults, reads of matches and
 // groups, replacement patterns, positions, and the empty values of every failure.
 
+#include "web/regex_object.h"
+
 #include <gtest/gtest.h>
 
-#include "tests/support/print_text.h"
 #include "platform/com_initialization.h"
 #include "platform/stored_text.h"
-#include "web/regex_object.h"
+#include "tests/support/print_text.h"
 
 namespace veltrano {
 namespace {
@@ -86,8 +87,9 @@ TEST(RegexObject, GroupsAndTheirCounts) {
 
 TEST(RegexObject, FindsTheCharsetOfAMetaTag) {
   RegexObject regex;
-  ASSERT_TRUE(regex.Search(Text("<meta.+?charset=[^\\w]?([-\\w]+)"),
-                           Text("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">")));
+  ASSERT_TRUE(
+      regex.Search(Text("<meta.+?charset=[^\\w]?([-\\w]+)"),
+                   Text("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">")));
   EXPECT_EQ(regex.SubMatchText(1, 1), Text("gbk"));
 }
 
@@ -111,13 +113,14 @@ TEST_P(ReplaceCases, Replace) {
 
 INSTANTIATE_TEST_SUITE_P(
     RegexObject, ReplaceCases,
-    ::testing::Values(ReplaceCase{"Groups", "(\\w)(\\d)", "a1 b2", {}, "$2$1", "1a 2b"},
-                      ReplaceCase{"WholeMatchAndDollar", "b", "abc", {}, "[$&$$]", "a[b$]c"},
-                      ReplaceCase{"BeforeAndAfter", "b", "abc", {}, "<$`|$'>", "a<a|c>c"},
-                      ReplaceCase{"UnknownPatternsStayLiteral", "(b)", "abc", {}, "$0$2$x$", "a$0$2$x$c"},
-                      ReplaceCase{"GroupThatTookNoPart", "(x)?b", "abc", {}, "[$1]", "a[]c"},
-                      ReplaceCase{"FirstOnlyWithoutGlobal", "a", "aaa", {.global = false}, "b", "baa"},
-                      ReplaceCase{"EmptyMatchesEverywhere", "x*", "ab", {}, "-", "-a-b-"}),
+    ::testing::Values(
+        ReplaceCase{"Groups", "(\\w)(\\d)", "a1 b2", {}, "$2$1", "1a 2b"},
+        ReplaceCase{"WholeMatchAndDollar", "b", "abc", {}, "[$&$$]", "a[b$]c"},
+        ReplaceCase{"BeforeAndAfter", "b", "abc", {}, "<$`|$'>", "a<a|c>c"},
+        ReplaceCase{"UnknownPatternsStayLiteral", "(b)", "abc", {}, "$0$2$x$", "a$0$2$x$c"},
+        ReplaceCase{"GroupThatTookNoPart", "(x)?b", "abc", {}, "[$1]", "a[]c"},
+        ReplaceCase{"FirstOnlyWithoutGlobal", "a", "aaa", {.global = false}, "b", "baa"},
+        ReplaceCase{"EmptyMatchesEverywhere", "x*", "ab", {}, "-", "-a-b-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegexObject, PositionsAreByteOffsetsInTheSubject) {

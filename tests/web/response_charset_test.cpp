@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/print_text.h"
 #include "platform/curl_http_transport.h"
 #include "platform/stored_text.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/print_text.h"
 #include "web/http_access.h"
 
 namespace veltrano {
@@ -16,8 +16,8 @@ using platform::Cp936;
 
 struct CharsetCase {
   const char* name;
-  std::string page;      // the bytes served
-  std::u8string text;    // the text expected, in UTF-8; empty: the page bytes unchanged
+  std::string page;    // the bytes served
+  std::u8string text;  // the text expected, in UTF-8; empty: the page bytes unchanged
 };
 
 class DeclaredCharsets : public ::testing::TestWithParam<CharsetCase> {};
@@ -49,14 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                     u8"<meta charset=\"utf-8\">价格€?"},
         CharsetCase{"Big5", "<meta content=\"text/html; charset=big5\">\xA4\xA4\xA4\xE5",
                     u8"<meta content=\"text/html; charset=big5\">中文"},
-        CharsetCase{"ShiftJis", "<meta charset='shift_jis'>\x93\xFA\x96\x7B", u8"<meta charset='shift_jis'>日本"},
+        CharsetCase{"ShiftJis", "<meta charset='shift_jis'>\x93\xFA\x96\x7B",
+                    u8"<meta charset='shift_jis'>日本"},
         // Capitals are decoded: a lead byte without its trail byte becomes "?".
-        CharsetCase{"GbkInCapitals", "<META CHARSET=GBK>\xD6\xD0\x81 x", u8"<META CHARSET=GBK>中? x"},
+        CharsetCase{"GbkInCapitals", "<META CHARSET=GBK>\xD6\xD0\x81 x",
+                    u8"<META CHARSET=GBK>中? x"},
         CharsetCase{"GbkInLowerCaseStaysAsReceived", "<meta charset=gbk>\xD6\xD0\x81 x", u8""},
         CharsetCase{"Gb2312StaysAsReceived", "<meta charset=gb2312>\x80\xD6\xD0", u8""},
-        CharsetCase{"UnknownCharsetStaysAsReceived", "<meta charset=x-no-such-set>\xD6\xD0\xFF\xFF", u8""},
+        CharsetCase{"UnknownCharsetStaysAsReceived", "<meta charset=x-no-such-set>\xD6\xD0\xFF\xFF",
+                    u8""},
         CharsetCase{"NoDeclaration", "<p>\xD6\xD0</p>", u8""},
-        CharsetCase{"DeclarationPastTheFirst1024Bytes", kPadding + kMetaUtf8 + "\xE4\xBB\xB7", u8""},
+        CharsetCase{"DeclarationPastTheFirst1024Bytes", kPadding + kMetaUtf8 + "\xE4\xBB\xB7",
+                    u8""},
         CharsetCase{"EmptyBody", "", u8""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/print_text.h"
 #include "platform/stored_text.h"
+#include "tests/support/print_text.h"
 #include "web/text_between.h"
 #include "web/wide_text.h"
 
@@ -12,7 +12,9 @@ namespace {
 
 using platform::Cp936;
 
-Bytes B(std::string_view bytes) { return Bytes(std::string(bytes)); }
+Bytes B(std::string_view bytes) {
+  return Bytes(std::string(bytes));
+}
 
 TEST(AnsiToWide, EndsWithATwoByteTerminatorUnlessDropped) {
   EXPECT_EQ(AnsiToWide(Text("abc")), B(std::string_view("a\0b\0c\0\0\0", 8)));
@@ -32,8 +34,10 @@ TEST(WideToAnsi, ConvertsUpToTheFirstZeroUnit) {
 }
 
 TEST(WideToAnsi, ReplacesWhatCodePage936LacksAndJoinsMarks) {
-  EXPECT_EQ(WideToAnsi(B(std::string_view("\x2D\x4E\x3D\xD8\x00\xDE", 6))), Cp936(u8"中?"));  // U+1F600
-  EXPECT_EQ(WideToAnsi(B(std::string_view("a\0\x01\x03", 4))), Cp936(u8"á"));  // a + combining acute
+  EXPECT_EQ(WideToAnsi(B(std::string_view("\x2D\x4E\x3D\xD8\x00\xDE", 6))),
+            Cp936(u8"中?"));  // U+1F600
+  EXPECT_EQ(WideToAnsi(B(std::string_view("a\0\x01\x03", 4))),
+            Cp936(u8"á"));  // a + combining acute
   EXPECT_EQ(WideToAnsi(AnsiToWide(Cp936(u8"价格€"))), Cp936(u8"价格€"));
 }
 
@@ -51,16 +55,18 @@ class TextBetweenCases : public ::testing::TestWithParam<BetweenCase> {};
 
 TEST_P(TextBetweenCases, CutOutThePiece) {
   const BetweenCase& c = GetParam();
-  EXPECT_EQ(TextBetween(Cp936(c.text), Cp936(c.left), Cp936(c.right), c.start, c.ignoreCase), Cp936(c.expected));
+  EXPECT_EQ(TextBetween(Cp936(c.text), Cp936(c.left), Cp936(c.right), c.start, c.ignoreCase),
+            Cp936(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TextBetween, TextBetweenCases,
     ::testing::Values(
         BetweenCase{"BothMarkers", u8"<a>价格</a>", u8"<a>", u8"</a>", 0, false, u8"价格"},
-        BetweenCase{"QuotePlaceholders", u8R"(src="x.jpg" alt="y")", u8"#引号", u8"#引号", 0, false, u8"x.jpg"},
-        BetweenCase{"PictureMarker", u8R"(<img data-src="//p.example/a.jpg_50x50.jpg">)", u8"<img data-src=#引号",
-                    u8"_50x50.jp", 0, false, u8"//p.example/a.jpg"},
+        BetweenCase{"QuotePlaceholders", u8R"(src="x.jpg" alt="y")", u8"#引号", u8"#引号", 0, false,
+                    u8"x.jpg"},
+        BetweenCase{"PictureMarker", u8R"(<img data-src="//p.example/a.jpg_50x50.jpg">)",
+                    u8"<img data-src=#引号", u8"_50x50.jp", 0, false, u8"//p.example/a.jpg"},
         BetweenCase{"LeftMissing", u8"abc]", u8"[", u8"]", 0, false, u8""},
         BetweenCase{"RightOnlyBeforeLeft", u8"]abc[", u8"[", u8"]", 0, false, u8""},
         BetweenCase{"EmptyLeftMeansFromTheStart", u8"abc]d", u8"", u8"]", 0, false, u8"abc"},

@@ -34,20 +34,17 @@ TEST_P(CrackCases, Crack) {
 
 INSTANTIATE_TEST_SUITE_P(
     CrackHttpUrl, CrackCases,
-    ::testing::Values(CrackCase{u"http://h/p/q?x=1#f", true, kSchemeHttp, u"h", 80, u"/p/q", u"?x=1#f"},
-                      CrackCase{u"HTTPS://h", true, kSchemeHttps, u"h", 443, u"", u""},
-                      CrackCase{u"http://h?x=1", true, kSchemeHttp, u"h", 80, u"", u"?x=1"},
-                      CrackCase{u"http://u:pw@h:8080/", true, kSchemeHttp, u"h", 8080, u"/", u""},
-                      CrackCase{u"http://[::1]:81/a", true, kSchemeHttp, u"[::1]", 81, u"/a", u""},
-                      CrackCase{u"http://价格.example/货", true, kSchemeHttp, u"价格.example", 80, u"/货", u""},
-                      CrackCase{.url = u""},
-                      CrackCase{.url = u"ftp://h/"},
-                      CrackCase{.url = u"http:/h/"},
-                      CrackCase{.url = u"http:///p"},
-                      CrackCase{.url = u"http://h:0/"},
-                      CrackCase{.url = u"http://h:65536/"},
-                      CrackCase{.url = u"http://h:8x/"},
-                      CrackCase{.url = u"http://[::1/"}));
+    ::testing::Values(
+        CrackCase{u"http://h/p/q?x=1#f", true, kSchemeHttp, u"h", 80, u"/p/q", u"?x=1#f"},
+        CrackCase{u"HTTPS://h", true, kSchemeHttps, u"h", 443, u"", u""},
+        CrackCase{u"http://h?x=1", true, kSchemeHttp, u"h", 80, u"", u"?x=1"},
+        CrackCase{u"http://u:pw@h:8080/", true, kSchemeHttp, u"h", 8080, u"/", u""},
+        CrackCase{u"http://[::1]:81/a", true, kSchemeHttp, u"[::1]", 81, u"/a", u""},
+        CrackCase{u"http://价格.example/货", true, kSchemeHttp, u"价格.example", 80, u"/货", u""},
+        CrackCase{.url = u""}, CrackCase{.url = u"ftp://h/"}, CrackCase{.url = u"http:/h/"},
+        CrackCase{.url = u"http:///p"}, CrackCase{.url = u"http://h:0/"},
+        CrackCase{.url = u"http://h:65536/"}, CrackCase{.url = u"http://h:8x/"},
+        CrackCase{.url = u"http://[::1/"}));
 
 TEST(ProxyFor, PicksTheEntryForTheScheme) {
   EXPECT_EQ(ProxyFor("http=p:3128", false), "http://p:3128");
