@@ -1,7 +1,7 @@
 // HttpAccess fetching a 10 MB body from a loopback server, timed side by side with
 // the curl command-line tool fetching the same address. Prints the median of each
 // and their ratio; the request routine should take at most 1.3 times as long.
-//   http_fetch_bench [rounds]
+//   http_fetch_bench [fetches]
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,14 +32,12 @@ double MillisecondsOf(const std::function<bool()>& run, bool& ok) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// As the program calls it: the address alone, the page text as the result.
 bool FetchWithHttpAccess(const std::string& url) {
   veltrano::platform::CurlHttpTransport transport;
-  veltrano::Bytes body;
   veltrano::HttpAccessArguments arguments;
   arguments.url = veltrano::Text::Raw(url);
-  arguments.responseBody = &body;
-  veltrano::HttpAccess(arguments, transport, [] {});
-  return body.size() == kBodySize;
+  return veltrano::HttpAccess(arguments, transport, [] {}).size() == kBodySize;
 }
 
 bool FetchWithCurlTool(const std::string& url) {
@@ -66,8 +64,13 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
 
   veltrano::testing::LoopbackServer server;
+  // Served from the one copy, so that the server's share of each fetch stays small.
   server.server().Get("/body", [&body](const httplib::Request&, httplib::Response& response) {
-    response.set_content(body, "application/octet-stream");
+    response.set_content_provider(
+        body.size(), "text/html",
+        [&body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          return sink.write(body.data() + offset, std::min(length, body.size() - offset));
+        });
   });
   server.Start();
   const std::string url = server.Url("/body");
@@ -75,16 +78,21 @@ int main(int argc, char** argv) {
   bool ok = FetchWithHttpAccess(url) && FetchWithCurlTool(url);  // warm up
   std::vector<double> routine;
   std::vector<double> tool;
-  for (int round = 0; round < rounds; ++round) {  // alternating, so both see the same machine
-    routine.push_back(MillisecondsOf([&] { return FetchWithHttpAccess(url); }, ok));
-    tool.push_back(MillisecondsOf([&] { return FetchWithCurlTool(url); }, ok));
+  // Blocks of each in turn, so that both see the same machine; a fetch right after a
+  // spawned process would pay for the spawn, which is not the routine's cost.
+  constexpr int kBlock = 5;
+  for (int done = 0; done < rounds; done += kBlock) {
+    for (int i = 0; i < kBlock; ++i)
+      routine.push_back(MillisecondsOf([&] { return FetchWithHttpAccess(url); }, ok));
+    for (int i = 0; i < kBlock; ++i)
+      tool.push_back(MillisecondsOf([&] { return FetchWithCurlTool(url); }, ok));
   }
   if (!ok) {
     std::fprintf(stderr, "a fetch failed\n");
     return 1;
   }
   const double ratio = Median(routine) / Median(tool);
-  std::printf("10 MB over loopback, median of %d rounds\n", rounds);
+  std::printf("10 MB over loopback, median of %zu fetches each\n", routine.size());
   std::printf(
       "  HttpAccess  %8.1f ms\n  curl tool   %8.1f ms\n  ratio       %8.2f (target <= 1.30)\n",
       Median(routine), Median(tool), ratio);

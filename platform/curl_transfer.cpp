@@ -77,6 +77,7 @@ bool CurlTransfer::Configure() {
   // The raw header block has a status line with a reason phrase only in HTTP/1.x.
   set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_BUFFERSIZE, 256L * 1024);
   set(CURLOPT_FOLLOWLOCATION, settings_.followRedirects ? 1L : 0L);
   set(CURLOPT_MAXREDIRS, kMaxRedirects);
   if (settings_.keepCookies) set(CURLOPT_COOKIEFILE, "");  // cookies in memory, this transfer only

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <vector>
 
 #include "web/http_failures.h"
 #include "web/regex_object.h"
@@ -68,21 +69,18 @@ class Outputs final {
         responseHeaders(arguments.responseHeaders ? *arguments.responseHeaders : unusedTexts_[1]),
         responseCookies(arguments.responseCookies ? *arguments.responseCookies : unusedTexts_[2]),
         location(arguments.location ? *arguments.location : unusedTexts_[3]),
-        responseBody(arguments.responseBody ? *arguments.responseBody : unusedBody_),
         cookies(arguments.cookies) {}
   Outputs(const Outputs&) = delete;
   Outputs& operator=(const Outputs&) = delete;
 
  private:
   Text unusedTexts_[4];
-  Bytes unusedBody_;
 
  public:
   Text& statusText;
   Text& responseHeaders;
   Text& responseCookies;
   Text& location;
-  Bytes& responseBody;
   Text* cookies;
 };
 
@@ -100,10 +98,12 @@ Ending Failed(HttpFailure failure, Outputs& outputs) {
   return {Text(), !quiet};
 }
 
-// The body in the pieces the transport has ready. A failed read ends it with the
-// pieces read before.
+// The body in the pieces the transport has ready, each read into a zero-filled buffer
+// of the size announced, joined once at the end. A failed read ends it with the pieces
+// read before.
 Bytes ReadBody(HttpTransport& transport, HttpHandle request, Text& statusText) {
-  std::string body;
+  std::vector<std::string> pieces;
+  std::size_t total = 0;
   std::uint32_t available = 0;
   while (transport.QueryDataAvailable(request, available) && available >= 1) {
     std::string piece(available, '\0');
@@ -112,8 +112,13 @@ Bytes ReadBody(HttpTransport& transport, HttpHandle request, Text& statusText) {
       statusText = FailureText(HttpFailure::ReadFailed);
       break;
     }
-    body.append(piece, 0, std::min(read, available));
+    piece.resize(std::min(read, available));
+    total += piece.size();
+    pieces.push_back(std::move(piece));
   }
+  std::string body;
+  body.reserve(total);
+  for (const std::string& piece : pieces) body += piece;
   return Bytes(std::move(body));
 }
 
@@ -203,8 +208,9 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
                       {outputs.statusText, outputs.responseHeaders, outputs.responseCookies,
                        outputs.location, outputs.cookies},
                       dispatchEvents);
-  outputs.responseBody = std::move(received);
-  return {DecodeResponseText(outputs.responseBody, regex, dispatchEvents)};
+  // The body is copied only for a caller who wants it; otherwise the text takes it over.
+  if (arguments.responseBody) *arguments.responseBody = received;
+  return {DecodeResponseText(std::move(received), regex, dispatchEvents)};
 }
 
 }  // namespace

@@ -14,23 +14,25 @@ constexpr Ascii kCharsetDeclaration = "<meta.+?charset=[^\\w]?([-\\w]+)";
 
 }  // namespace
 
-Text DecodeResponseText(const Bytes& body, RegexObject& regex,
+Text DecodeResponseText(Bytes body, RegexObject& regex,
                         const std::function<void()>& dispatchEvents) {
-  Text result = Text::Of(body);
   platform::ComInitialize();
-  const Text subject = Text::Raw(result.raw().substr(0, kDeclarationWindow));
+  // The search reads the body text, which ends at the first zero byte.
+  const Text subject =
+      Text::Raw(std::string(UpToFirstZero(body.raw()).substr(0, kDeclarationWindow)));
+  std::optional<Text> decoded;
   if (regex.Search(kCharsetDeclaration, subject)) {
     const Text charset = regex.SubMatchText(1, 1);
     if (!charset.empty() && charset != Ascii("gbk") && charset != Ascii("gb2312")) {
-      if (const std::optional<std::u16string> decoded =
+      if (const std::optional<std::u16string> units =
               platform::ReadTextInCharset(body.raw(), charset.raw())) {
-        result = Text::Raw(platform::Utf16ToCp936(*decoded));
+        decoded = Text::Raw(platform::Utf16ToCp936(*units));
       }
     }
     dispatchEvents();
   }
   platform::ComUninitialize();
-  return result;
+  return decoded ? std::move(*decoded) : Text::Raw(std::move(body.raw()));
 }
 
 }  // namespace veltrano

@@ -12,8 +12,9 @@ namespace veltrano {
 // than "gbk" or "gb2312" (exactly so written: "GBK" is decoded). Then every byte is
 // decoded from that charset and converted to code page 936, "?" standing for what it
 // lacks. A charset that no converter knows leaves the text undecoded.
-// `dispatchEvents` runs once after a search that ran.
-Text DecodeResponseText(const Bytes& body, RegexObject& regex,
+// `dispatchEvents` runs once after a search that ran. The body comes by value, so that
+// a caller who keeps no copy of it hands its bytes over to the text.
+Text DecodeResponseText(Bytes body, RegexObject& regex,
                         const std::function<void()>& dispatchEvents);
 
 }  // namespace veltrano

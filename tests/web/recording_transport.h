@@ -152,9 +152,7 @@ class RecordingTransport final : public platform::HttpTransport {
   }
 
  private:
-  static std::string Utf8(std::u16string_view text) {
-    return platform::Utf8FromUtf16(text);
-  }
+  static std::string Utf8(std::u16string_view text) { return platform::Utf8FromUtf16(text); }
   bool Passes(const std::string& operation, std::string values = "") {
     Record(operation, std::move(values));
     const auto count =
