@@ -11,4 +11,9 @@ bool WriteWholeFile(platform::FileSystem& files, TextView path, std::span<const 
   return !path.empty() && files.WriteFile(path, pieces);
 }
 
+bool AppendToWholeFile(platform::FileSystem& files, TextView path,
+                       std::span<const std::string_view> pieces) {
+  return !path.empty() && files.AppendFile(path, pieces);
+}
+
 }  // namespace veltrano

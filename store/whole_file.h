@@ -12,4 +12,10 @@ platform::FileContent ReadWholeFile(platform::FileSystem& files, TextView path);
 // write fails; a missing folder or a read-only file makes it fail.
 bool WriteWholeFile(platform::FileSystem& files, TextView path, std::span<const std::string_view> pieces);
 
+// Replaces the whole file by its old bytes (every one, those behind a zero byte too)
+// followed by the pieces, as WriteWholeFile does. A file that exists but cannot be read
+// makes it fail and stays as it was.
+bool AppendToWholeFile(platform::FileSystem& files, TextView path,
+                       std::span<const std::string_view> pieces);
+
 }  // namespace veltrano
