@@ -50,6 +50,11 @@ class FileSystem {
   // Replaces the file by the pieces joined, all or nothing: the old file stays whole
   // when the write fails. Never creates a folder; a read-only file is not replaced.
   virtual bool WriteFile(TextView path, std::span<const std::string_view> pieces) = 0;
+  // Replaces the file, as WriteFile does, by its old bytes (every one, zero bytes
+  // included; none when it is missing) followed by the pieces. Fails, changing nothing,
+  // when the old file exists but cannot be read. This one reads the old file whole and
+  // writes it back; a file system may copy the old bytes without holding them.
+  virtual bool AppendFile(TextView path, std::span<const std::string_view> pieces);
 };
 
 }  // namespace veltrano::platform

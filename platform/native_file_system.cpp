@@ -10,6 +10,7 @@
 #include <climits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/stored_text.h"
 
@@ -46,6 +47,21 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Copies what is left of `from` to the end of `to` through a buffer small enough to
+// stay in the processor's cache: holding a large file whole in memory costs about as
+// much again as copying it.
+bool CopyRest(int from, int to) {
+  std::vector<char> buffer(1024 * 1024);
+  for (;;) {
+    const ssize_t count = ::read(from, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return false;
+    if (count == 0) return true;
+    if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(count))))
+      return false;
+  }
+}
+
 mode_t ProcessUmask() {
   static const mode_t mask = [] {
     const mode_t current = ::umask(0);
@@ -69,6 +85,34 @@ bool IsReadOnly(const std::string& native, const struct stat& status) {
 void SyncFolder(const std::string& native) {
   FileDescriptor folder(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.valid()) ::fsync(folder.get());
+}
+
+// Replaces the file by the rest of `old` (when it is open) followed by the pieces. The
+// new content goes to a temporary file beside the old one, which is renamed over it
+// only once it is on disk: a failed or interrupted write leaves the old file whole.
+bool ReplaceFile(const std::string& native, const FileDescriptor& old,
+                 std::span<const std::string_view> pieces) {
+  struct stat status {};
+  const bool replacing = ::stat(native.c_str(), &status) == 0;
+  if (replacing && (!S_ISREG(status.st_mode) || IsReadOnly(native, status))) return false;
+
+  std::string temporary = native + ".veltrano-XXXXXX";
+  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file.valid()) return false;  // the folder is missing, among others
+  const mode_t mode = replacing ? (status.st_mode & 07777) : (0666 & ~ProcessUmask());
+  bool written = ::fchmod(file.get(), mode) == 0;
+  // Only root may give the file back to its old owner; for anyone else it was theirs.
+  if (replacing) static_cast<void>(::fchown(file.get(), status.st_uid, status.st_gid));
+  if (old.valid()) written = written && CopyRest(old.get(), file.get());
+  for (const std::string_view piece : pieces) written = written && WriteAll(file.get(), piece);
+  written = written && ::fsync(file.get()) == 0;
+  written = file.Close() && written;
+  if (!written || ::rename(temporary.c_str(), native.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(ParentFolder(native));
+  return true;
 }
 
 }  // namespace
@@ -128,7 +172,9 @@ FileContent NativeFileSystem::ReadFile(TextView path) {
   struct stat status {};
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {ReadStatus::Failed, {}};
 
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  // One byte more than the file holds, so that the read that finds its end needs no
+  // room of its own: growing a large buffer would copy it whole.
+  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) bytes.resize(bytes.size() + 64 * 1024);  // the file grew
@@ -143,30 +189,17 @@ FileContent NativeFileSystem::ReadFile(TextView path) {
 }
 
 bool NativeFileSystem::WriteFile(TextView path, std::span<const std::string_view> pieces) {
+  return !path.empty() && ReplaceFile(NativeName(path), FileDescriptor(-1), pieces);
+}
+
+bool NativeFileSystem::AppendFile(TextView path, std::span<const std::string_view> pieces) {
   if (path.empty()) return false;
   const std::string native = NativeName(path);
-  struct stat old {};
-  const bool replacing = ::stat(native.c_str(), &old) == 0;
-  if (replacing && (!S_ISREG(old.st_mode) || IsReadOnly(native, old))) return false;
-
-  // Write a temporary file beside the old one and rename it over it only once it is
-  // on disk: a failed or interrupted write leaves the old file whole.
-  std::string temporary = native + ".veltrano-XXXXXX";
-  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!file.valid()) return false;  // the folder is missing, among others
-  const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~ProcessUmask());
-  bool written = ::fchmod(file.get(), mode) == 0;
-  // Only root may give the file back to its old owner; for anyone else it was theirs.
-  if (replacing) static_cast<void>(::fchown(file.get(), old.st_uid, old.st_gid));
-  for (const std::string_view piece : pieces) written = written && WriteAll(file.get(), piece);
-  written = written && ::fsync(file.get()) == 0;
-  written = file.Close() && written;
-  if (!written || ::rename(temporary.c_str(), native.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  SyncFolder(ParentFolder(native));
-  return true;
+  FileDescriptor old(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!old.valid() && errno != ENOENT && errno != ENOTDIR) return false;
+  struct stat status {};
+  if (old.valid() && (::fstat(old.get(), &status) != 0 || !S_ISREG(status.st_mode))) return false;
+  return ReplaceFile(native, old, pieces);
 }
 
 Text ProgramFolder() {

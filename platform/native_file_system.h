@@ -14,6 +14,7 @@ class NativeFileSystem final : public FileSystem {
   bool DeleteFile(TextView path) override;
   FileContent ReadFile(TextView path) override;
   bool WriteFile(TextView path, std::span<const std::string_view> pieces) override;
+  bool AppendFile(TextView path, std::span<const std::string_view> pieces) override;
 };
 
 // The folder that holds the program file, without a closing separator: "/opt/shop"

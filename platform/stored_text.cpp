@@ -194,7 +194,10 @@ Text StoredFromUtf8(std::string_view utf8) {
 
 std::string Utf8FromStored(TextView text) {
   if (IsAscii(text.raw())) return std::string(text.raw());
-  const std::u16string units = Utf16FromStored(text);
+  return Utf8FromUtf16(Utf16FromStored(text));
+}
+
+std::string Utf8FromUtf16(std::u16string_view units) {
   std::string utf8(units.size() * 3, '\0');  // a unit never needs more than three bytes
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;

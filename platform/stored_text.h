@@ -22,6 +22,8 @@ std::u16string Utf16FromStored(TextView text);
 // reads as substitution characters.
 Text StoredFromUtf8(std::string_view utf8);
 std::string Utf8FromStored(TextView text);
+// Lone surrogates become substitution characters.
+std::string Utf8FromUtf16(std::u16string_view units);
 
 // A Chinese source literal as a stored text: Cp936(u8"标题.txt").
 inline Text Cp936(std::u8string_view literal) {

@@ -30,25 +30,19 @@ EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind
 Message AppendRecord(const Store& store, TextView comboText, TextView editText, RecordKind kind) {
   if (editText.empty()) return Message::None;
   const Text folder = ProductFolder(store, comboText);
-  const Text path = folder + RecordFileName(kind);
-  const platform::FileContent old = ReadWholeFile(store.files, path);
-  if (old.status == platform::ReadStatus::Failed) return Message::AddFailed;
-
   const Text header = Text(kEntrySeparator) + DateTimeText(store.clock.Now()) + kRule + kLineEnd;
-  const std::array<std::string_view, 3> pieces{old.bytes.raw(), header.raw(), editText.raw()};
-  if (!WriteWholeFile(store.files, path, pieces)) return Message::AddFailed;
+  const std::array<std::string_view, 2> pieces{header.raw(), editText.raw()};
+  if (!AppendToWholeFile(store.files, folder + RecordFileName(kind), pieces))
+    return Message::AddFailed;
   AppendOperationLog(store, folder, AppendLogMessage(kind));
   return Message::Added;
 }
 
 bool AppendOperationLog(const Store& store, TextView folder, TextView message) {
-  const Text path = Text(folder) + RecordFileName(RecordKind::OperationLog);
-  const platform::FileContent old = ReadWholeFile(store.files, path);
-  if (old.status == platform::ReadStatus::Failed) return false;
-
   const Text line = Text(kLineEnd) + DateTimeText(store.clock.Now()) + kLogGap + message;
-  const std::array<std::string_view, 2> pieces{old.bytes.raw(), line.raw()};
-  return WriteWholeFile(store.files, path, pieces);
+  const std::array<std::string_view, 1> pieces{line.raw()};
+  return AppendToWholeFile(store.files, Text(folder) + RecordFileName(RecordKind::OperationLog),
+                           pieces);
 }
 
 }  // namespace veltrano

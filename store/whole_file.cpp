@@ -7,8 +7,9 @@ platform::FileContent ReadWholeFile(platform::FileSystem& files, TextView path) 
   return files.ReadFile(path);
 }
 
-bool WriteWholeFile(platform::FileSystem& files, TextView path, std::span<const std::string_view> pieces) {
-  return !path.empty() && files.WriteFile(path, pieces);
+bool AppendToWholeFile(platform::FileSystem& files, TextView path,
+                       std::span<const std::string_view> pieces) {
+  return !path.empty() && files.AppendFile(path, pieces);
 }
 
 }  // namespace veltrano

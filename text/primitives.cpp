@@ -50,21 +50,43 @@ long Find(TextView text, TextView what, long start, Case rule) {
 
 bool Contains(TextView text, TextView what, Case rule) { return Find(text, what, 1, rule) != -1; }
 
+namespace {
+
+// Whether the byte at the 0-based `offset` begins a character, given that `boundary`
+// (at or before it) does. Whatever came before, the byte after one below 0x80 begins a
+// character: that one was a single-byte character or a trail byte. From there on, bytes
+// of 0x80 and above pair up as lead and trail. So the answer needs only the run of such
+// bytes just before `offset`, not a walk from the start.
+bool BeginsCharacter(TextView text, std::size_t boundary, std::size_t offset) {
+  std::size_t runStart = offset;
+  while (runStart > boundary && text[runStart - 1] >= 0x80) --runStart;
+  return (offset - runStart) % 2 == 0;
+}
+
+}  // namespace
+
 std::vector<TextView> Split(TextView text, TextView separator) {
   std::vector<TextView> pieces;
   if (separator.empty()) {
     if (!text.empty()) pieces.push_back(text);
     return pieces;
   }
-  const unsigned char first = separator[0];
+  // Jump from one occurrence of the separator's first byte to the next (a fast byte
+  // search) rather than walking every character, and pass over those that turn out to
+  // be trail bytes.
+  const std::string_view raw = text.raw();
+  const char first = separator.raw().front();
   std::size_t pieceStart = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == first && MatchesAt(text, i, separator, Case::Significant)) {
-      pieces.push_back(text.Slice(pieceStart, i - pieceStart));
-      i += separator.size();
-      pieceStart = i;
+  std::size_t boundary = 0;  // a character begins here
+  for (std::size_t at = raw.find(first); at != std::string_view::npos;
+       at = raw.find(first, boundary)) {
+    if (!BeginsCharacter(text, boundary, at)) {
+      boundary = at + 1;  // the byte after a trail byte
+    } else if (MatchesAt(text, at, separator, Case::Significant)) {
+      pieces.push_back(text.Slice(pieceStart, at - pieceStart));
+      pieceStart = boundary = at + separator.size();
     } else {
-      i += CharLength(text, i);
+      boundary = at + CharLength(text, at);
     }
   }
   if (pieceStart < text.size()) pieces.push_back(text.Slice(pieceStart));

@@ -61,22 +61,45 @@ TEST_F(NativeFileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
   EXPECT_EQ(ReadDisk(readOnly), "keep");
 }
 
-TEST_F(NativeFileSystemTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
-  const std::filesystem::path record = folder_.path() / "record.txt";
-  WriteDisk(record, "old content");
-  // A file size limit makes writes fail even for root.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limited = old;
-  limited.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const bool written = Write(PathOf(u8"record.txt"), std::string(100000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &old);
+TEST_F(NativeFileSystemTest, AppendsCopyEveryOldByteOfFilesLargerThanOneBuffer) {
+  std::string old(2'500'000, '\xB1');
+  old[1] = '\0';
+  old.back() = '\0';
+  const std::filesystem::path record = folder_.path() / Native(u8"标题.txt");
+  WriteDisk(record, old);
+  const std::array<std::string_view, 2> pieces{"\r\n", std::string_view("a\0b", 3)};
+  ASSERT_TRUE(files_.AppendFile(PathOf(u8"标题.txt"), pieces));
+  EXPECT_EQ(ReadDisk(record), old + std::string("\r\na\0b", 5));
 
-  EXPECT_FALSE(written);
-  EXPECT_EQ(ReadDisk(record), "old content");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
+  ASSERT_TRUE(files_.AppendFile(PathOf(u8"新.txt"), pieces));  // a missing file starts empty
+  EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"新.txt")), std::string("\r\na\0b", 5));
+  EXPECT_FALSE(files_.AppendFile(PathOf(u8"无/标题.txt"), pieces));
+  std::filesystem::create_directory(folder_.path() / "folder.txt");
+  EXPECT_FALSE(files_.AppendFile(PathOf(u8"folder.txt"), pieces));  // exists, cannot be read
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 3);
+}
+
+TEST_F(NativeFileSystemTest, AWriteOrAppendThatFailsPartWayLeavesTheOldFileWhole) {
+  const std::filesystem::path record = folder_.path() / "record.txt";
+  const std::string big(100000, 'x');
+  const std::array<std::string_view, 1> pieces{big};
+  using Replace = bool (NativeFileSystem::*)(TextView, std::span<const std::string_view>);
+  for (const Replace replace : {&NativeFileSystem::WriteFile, &NativeFileSystem::AppendFile}) {
+    WriteDisk(record, "old content");
+    // A file size limit makes writes fail even for root.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = (files_.*replace)(PathOf(u8"record.txt"), pieces);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadDisk(record), "old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
+  }
 }
 
 TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlagsAndDeletesLinksThemselves) {

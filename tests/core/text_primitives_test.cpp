@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,41 @@ TEST(Split, KeepsInnerEmptyPiecesButNoEmptyLastOne) {
   EXPECT_EQ(Pieces(Raw("a\r\r\nb\n"), Raw("\r\n")), (Lines{"a\r", "b\n"}));
   // A separator byte inside a double-byte character does not split it.
   EXPECT_EQ(Pieces(Raw("\x81;;b"), Raw(";")), (Lines{"\x81;", "b"}));
+}
+
+// A plain reference: walk character by character and cut where the separator begins.
+std::vector<std::string> ReferencePieces(const std::string& text, const std::string& separator) {
+  std::vector<std::string> pieces;
+  std::size_t pieceStart = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, separator.size(), separator) == 0) {
+      pieces.push_back(text.substr(pieceStart, i - pieceStart));
+      i += separator.size();
+      pieceStart = i;
+      continue;
+    }
+    i += static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+  }
+  if (pieceStart < text.size()) pieces.push_back(text.substr(pieceStart));
+  return pieces;
+}
+
+TEST(Split, AgreesWithACharacterWalkOnRandomTexts) {
+  // Separators that begin with a lead byte, a trail byte or a byte that can be either.
+  const std::vector<std::string> separators{
+      "\r\n", ";", "\r", "\xB1\xEA", "\xEA", "\xEA\xB1", "a\r", "\r\n\r\n"};
+  const std::vector<std::string> atoms{
+      "a", ";", "\r", "\n", "\r\n", "\x81", "\xB1\xEA", "\xEA", "\xB1", "\xB1\r", "\x94\x39\xFC\x36"};
+  std::mt19937 random(936);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int atomsInText = static_cast<int>(random() % 24);
+    for (int i = 0; i < atomsInText; ++i) text += atoms[random() % atoms.size()];
+    const std::string& separator = separators[random() % separators.size()];
+    ASSERT_EQ(Pieces(TextView::Raw(text), TextView::Raw(separator)),
+              ReferencePieces(text, separator))
+        << ::testing::PrintToString(text) << " split at " << ::testing::PrintToString(separator);
+  }
 }
 
 TEST(ReplaceAll, WorksLeftToRightWithoutOverlapsOrRescanning) {

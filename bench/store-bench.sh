@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Times three record-store operations against standard tools doing the same work on the
+# same inputs, whole process against whole process. The two run in turn, A B A B ..., so
+# that a machine that slows down or speeds up meanwhile affects both alike; the script
+# prints the median wall times and the median and range of the per-pair ratios.
+#
+#   bench/store-bench.sh [BUILD_FOLDER]     (default: build; RUNS=n pairs, default 7)
+#
+# Listing takes a hundredth of a second, so it gets three times as many pairs.
+# The inputs are generated in a temporary folder, removed afterwards. The targets are
+# ratios, ours / baseline: de-duplication <= 0.4, an append <= 1.5, listing <= 2.
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "$0")" && pwd)
+programs=$(cd "${1:-$here/../build}" && pwd)/bench
+runs=${RUNS:-7}
+for program in store_bench_inputs store_deduplicate_bench store_append_bench store_list_bench; do
+  [[ -x "$programs/$program" ]] || { echo "missing $programs/$program: build first" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Inputs: a million lines of titles (half of them repeats), a product folder holding a
+# 100 MB titles record file, and a store of 20,000 product folders.
+product=600000000001
+mkdir -p "$work/store/$product" "$work/products"
+"$programs/store_bench_inputs" lines "$work/lines.txt" 1000000
+"$programs/store_bench_inputs" record "$work/store/$product" 100
+"$programs/store_bench_inputs" folders "$work/products" 20000
+record_file=$(find "$work/store/$product" -type f)
+
+ours_deduplicate() { "$programs/store_deduplicate_bench" "$work/lines.txt"; }
+baseline_deduplicate() { awk '!seen[$0]++' "$work/lines.txt"; }
+ours_append() { "$programs/store_append_bench" "$work/store" "$product"; }
+baseline_append() { dd if="$record_file" of="$work/copy" bs=1M conv=fsync status=none; }
+ours_list() { "$programs/store_list_bench" "$work/products"; }
+baseline_list() { ls -f "$work/products"; }
+
+# seconds FUNCTION: runs it, output to a file of its own, and prints its wall time.
+seconds() {
+  local start=$EPOCHREALTIME
+  "$1" >"$work/$1.out" || { echo "$1 failed" >&2; return 1; }
+  local end=$EPOCHREALTIME
+  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
+}
+
+# middle: the median of the numbers on standard input.
+middle() {
+  sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# compare NAME OPERATION TARGET PAIRS: one warm-up run of each, then the pairs; one row.
+compare() {
+  local name=$1 operation=$2 target=$3 count=$4 pairs="$work/$2.pairs"
+  "ours_$operation" >/dev/null
+  "baseline_$operation" >/dev/null
+  : >"$pairs"
+  local ours baseline ratio low high
+  for ((run = 0; run < count; run++)); do
+    ours=$(seconds "ours_$operation")
+    baseline=$(seconds "baseline_$operation")
+    echo "$ours $baseline" >>"$pairs"
+  done
+  ours=$(awk '{ print $1 }' "$pairs" | middle)
+  baseline=$(awk '{ print $2 }' "$pairs" | middle)
+  ratio=$(awk '{ print $1 / $2 }' "$pairs" | middle)
+  low=$(awk '{ print $1 / $2 }' "$pairs" | sort -g | head -1)
+  high=$(awk '{ print $1 / $2 }' "$pairs" | sort -g | tail -1)
+  awk -v name="$name" -v count="$count" -v ours="$ours" -v baseline="$baseline" -v ratio="$ratio" \
+    -v low="$low" -v high="$high" -v target="$target" 'BEGIN {
+      printf "%-36s %5d %9.4f %9.4f %7.2f  %5.2f-%-5.2f  <= %-4s %s\n", name, count, ours, baseline,
+        ratio, low, high, target, ratio <= target ? "met" : "MISSED"
+    }'
+}
+
+printf "%-36s %5s %9s %9s %7s  %11s  %s\n" "operation (baseline)" "pairs" "ours s" "base s" \
+  "ratio" "ratio range" "target"
+compare "de-duplicate 1M lines (awk)" deduplicate 0.4 "$runs"
+cmp -s "$work/ours_deduplicate.out" "$work/baseline_deduplicate.out" ||
+  echo "  note: the de-duplicated texts differ" >&2
+compare "append to 100 MB record (dd fsync)" append 1.5 "$runs"
+compare "list 20,000 folders (ls -f)" list 2 $((3 * runs))

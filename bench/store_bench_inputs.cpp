@@ -1,0 +1,116 @@
+// Writes the inputs of store-bench.sh, the same bytes on every run:
+//   store_bench_inputs lines FILE COUNT         COUNT lines of titles, half of them repeats
+//   store_bench_inputs record FOLDER MEGABYTES  a titles record file of that size in FOLDER
+//   store_bench_inputs folders FOLDER COUNT     COUNT product folders in FOLDER
+// Lines mix double-byte Chinese characters (code page 936) with ASCII and end in CR LF.
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/native_file_system.h"
+#include "platform/stored_text.h"
+#include "store/date_time_text.h"
+#include "store/record_kind.h"
+
+namespace {
+
+using veltrano::Text;
+namespace platform = veltrano::platform;
+
+// A title of 4 to 30 characters, about two thirds of them Chinese characters from the
+// common block of code page 936, the rest letters, digits and spaces.
+std::string RandomTitle(std::mt19937_64& random) {
+  constexpr std::string_view kAscii =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+  std::uniform_int_distribution<int> length(4, 30), kind(0, 2), lead(0xB0, 0xD7), trail(0xA1, 0xFE);
+  std::uniform_int_distribution<std::size_t> ascii(0, kAscii.size() - 1);
+  std::string title;
+  for (int count = length(random); count > 0; --count) {
+    if (kind(random) == 0) {
+      title += kAscii[ascii(random)];
+    } else {
+      title += static_cast<char>(lead(random));
+      title += static_cast<char>(trail(random));
+    }
+  }
+  return title;
+}
+
+// COUNT lines: COUNT / 2 distinct titles, each once, and as many repeats of them,
+// shuffled together.
+std::string Lines(std::size_t count) {
+  std::mt19937_64 random(936);
+  std::vector<std::string> titles(count - count / 2);
+  for (std::string& title : titles) title = RandomTitle(random);
+  std::vector<std::size_t> order(count);
+  std::uniform_int_distribution<std::size_t> anyTitle(0, titles.size() - 1);
+  for (std::size_t i = 0; i < count; ++i) order[i] = i < titles.size() ? i : anyTitle(random);
+  std::shuffle(order.begin(), order.end(), random);
+  std::string text;
+  for (const std::size_t index : order) text += titles[index] + "\r\n";
+  return text;
+}
+
+// Entries as appends leave them: a blank line, a time stamp over a 51-hyphen rule,
+// then a few titles.
+std::string RecordFile(std::size_t megabytes) {
+  const std::size_t size = megabytes * 1024 * 1024;
+  const veltrano::Text stamp = veltrano::DateTimeText({2024, 1, 5, 9, 3, 7});
+  const std::string header = "\r\n\r\n" + stamp.raw() + std::string(51, '-') + "\r\n";
+  std::mt19937_64 random(20);
+  std::string text;
+  text.reserve(size + 1024);
+  while (text.size() < size) {
+    text += header;
+    for (int line = 0; line < 8; ++line) text += RandomTitle(random) + "\r\n";
+  }
+  text.resize(size);
+  return text;
+}
+
+bool Write(const Text& path, std::string_view bytes) {
+  platform::NativeFileSystem files;
+  const std::string_view pieces[] = {bytes};
+  return files.WriteFile(path, pieces);
+}
+
+bool Folders(const Text& folder, std::size_t count) {
+  platform::NativeFileSystem files;
+  for (std::size_t i = 0; i < count; ++i) {
+    // Product ids are item numbers of twelve digits.
+    const Text name = Text::Raw(std::to_string(600000000000 + i * 7919));
+    if (!files.CreateFolder(folder + platform::kPathSeparator + name)) return false;
+  }
+  return true;
+}
+
+bool ParseCount(std::string_view digits, std::size_t& count) {
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  return error == std::errc() && end == digits.data() + digits.size() && count > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t count = 0;
+  if (argc != 4 || !ParseCount(argv[3], count)) {
+    std::fputs("usage: store_bench_inputs lines|record|folders PATH COUNT\n", stderr);
+    return 2;
+  }
+  const std::string_view what = argv[1];
+  const Text path = platform::StoredFromUtf8(argv[2]);
+  bool done = false;
+  if (what == "lines") done = Write(path, Lines(count));
+  if (what == "record") {
+    done = Write(path + platform::kPathSeparator + RecordFileName(veltrano::RecordKind::Titles),
+                 RecordFile(count));
+  }
+  if (what == "folders") done = Folders(path, count);
+  if (!done) std::fprintf(stderr, "store_bench_inputs: could not write %s %s\n", argv[1], argv[2]);
+  return done ? 0 : 1;
+}

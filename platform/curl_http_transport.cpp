@@ -1,0 +1,239 @@
+#include "platform/curl_http_transport.h"
+
+#include <algorithm>
+
+#include "platform/code_page_936.h"
+#include "platform/crack_url.h"
+#include "platform/proxy_name.h"
+#include "platform/stored_text.h"
+
+namespace veltrano::platform {
+namespace {
+
+// The object name as a URL path: blanks, control characters and everything beyond
+// ASCII percent-encoded from UTF-8.
+std::string EscapedObjectName(std::u16string_view objectName) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped = objectName.starts_with(u'/') ? "" : "/";
+  for (const char c : Utf8FromUtf16(objectName)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F) {
+      escaped += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string HostForUrl(std::u16string_view host) {
+  std::string utf8 = Utf8FromUtf16(host);
+  return utf8.find(':') != std::string::npos && !utf8.starts_with('[') ? "[" + utf8 + "]" : utf8;
+}
+
+bool IsTokenCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte > 0x20 && byte < 0x7F && c != ':';
+}
+
+// The name of a header line in libcurl's form, "Name: value" or "Name;".
+std::string_view NameOf(std::string_view line) {
+  return line.substr(0, line.find_first_of(":;"));
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b,
+                            [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// A header line as libcurl takes it; an empty value needs "Name;", since "Name:"
+// would remove the header. Nothing for a line that is not a header: one without a
+// name or with a line break inside could smuggle in lines of its own.
+std::optional<std::string> CurlHeaderLine(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == 0 || colon == std::string_view::npos) return std::nullopt;
+  if (!std::ranges::all_of(line.substr(0, colon), IsTokenCharacter)) return std::nullopt;
+  if (line.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  const std::string_view value = line.substr(colon + 1);
+  if (value.find_first_not_of(" \t") == std::string_view::npos)
+    return std::string(line.substr(0, colon)) + ";";
+  return std::string(line);
+}
+
+}  // namespace
+
+CurlHttpTransport::CurlHttpTransport(CurlTransportOptions options) : options_(std::move(options)) {}
+
+template <typename T>
+T* CurlHttpTransport::Find(HttpHandle handle) {
+  const auto found = handles_.find(handle);
+  return found == handles_.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+HttpHandle CurlHttpTransport::Add(std::variant<Session, Connection, Request> object) {
+  handles_.emplace(++lastHandle_, std::move(object));
+  return lastHandle_;
+}
+
+bool CurlHttpTransport::CheckPlatform() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  return info && (info->features & CURL_VERSION_SSL) != 0;
+}
+
+bool CurlHttpTransport::CrackUrl(std::u16string_view url, std::uint32_t flags, UrlParts& parts) {
+  return flags == 0 && CrackHttpUrl(url, parts);
+}
+
+HttpHandle CurlHttpTransport::Open(std::uint32_t accessType, std::u16string_view proxyName,
+                                   std::uint32_t flags) {
+  if (flags != 0) return kNoHandle;  // only synchronous sessions
+  if (accessType == kAccessTypeNoProxy) return Add(Session{});
+  if (accessType == kAccessTypeNamedProxy && !proxyName.empty())
+    return Add(Session{Utf8FromUtf16(proxyName)});
+  return kNoHandle;
+}
+
+HttpHandle CurlHttpTransport::Connect(HttpHandle session, std::u16string_view hostName,
+                                      std::uint16_t port) {
+  const Session* owner = Find<Session>(session);
+  if (!owner || hostName.empty()) return kNoHandle;
+  return Add(Connection{*owner, HostForUrl(hostName), port});
+}
+
+HttpHandle CurlHttpTransport::OpenRequest(HttpHandle connection, std::u16string_view verb,
+                                          std::u16string_view objectName, std::uint32_t flags) {
+  const Connection* owner = Find<Connection>(connection);
+  if (!owner || (flags & ~kRequestFlagSecure) != 0) return kNoHandle;
+  const bool secure = (flags & kRequestFlagSecure) != 0;
+  const std::uint16_t port = owner->port != 0 ? owner->port : secure ? 443 : 80;
+  TransferSettings settings;
+  settings.url = (secure ? "https://" : "http://") + owner->host + ":" + std::to_string(port) +
+                 EscapedObjectName(objectName);
+  settings.verb = verb.empty() ? "GET" : Utf8FromUtf16(verb);
+  if (!owner->session.proxyList.empty())
+    settings.proxy = ProxyFor(owner->session.proxyList, secure);
+  settings.trustedAuthoritiesPem = options_.trustedAuthoritiesPem;
+  return Add(Request{std::move(settings), nullptr});
+}
+
+bool CurlHttpTransport::SetTimeouts(HttpHandle request, int resolveMs, int connectMs, int sendMs,
+                                    int receiveMs) {
+  Request* target = Find<Request>(request);
+  if (!target) return false;
+  TransferSettings& settings = target->settings;
+  settings.resolveMs = resolveMs;
+  settings.connectMs = connectMs;
+  settings.sendMs = sendMs;
+  settings.receiveMs = receiveMs;
+  return true;
+}
+
+bool CurlHttpTransport::SetCredentials(HttpHandle request, std::uint32_t target,
+                                       std::uint32_t scheme, std::u16string_view userName,
+                                       std::u16string_view password) {
+  Request* owner = Find<Request>(request);
+  if (!owner || scheme != kAuthSchemeBasic) return false;
+  auto credentials = std::make_pair(Utf16ToCp936(userName), Utf16ToCp936(password));
+  if (target == kAuthTargetServer) {
+    owner->settings.serverCredentials = std::move(credentials);
+  } else if (target == kAuthTargetProxy) {
+    owner->settings.proxyCredentials = std::move(credentials);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CurlHttpTransport::SetOption(HttpHandle request, std::uint32_t option, std::uint32_t value) {
+  Request* owner = Find<Request>(request);
+  if (!owner) return false;
+  if (option == kOptionDisableFeature && value != 0 &&
+      (value & ~(kDisableCookies | kDisableRedirects)) == 0) {
+    if (value & kDisableCookies) owner->settings.keepCookies = false;
+    if (value & kDisableRedirects) owner->settings.followRedirects = false;
+    return true;
+  }
+  // Revocation lists are not consulted over this TLS set-up; certificates and host
+  // names are checked all the same.
+  return option == kOptionEnableFeature && value == kEnableSslRevocation;
+}
+
+bool CurlHttpTransport::AddRequestHeaders(HttpHandle request, std::u16string_view headers,
+                                          std::uint32_t modifiers) {
+  Request* owner = Find<Request>(request);
+  if (!owner || owner->transfer) return false;
+  const std::string text = Utf16ToCp936(headers);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find("\r\n", at), text.size());
+    if (end > at) {
+      std::optional<std::string> line = CurlHeaderLine(std::string_view(text).substr(at, end - at));
+      if (!line) return false;
+      lines.push_back(std::move(*line));
+    }
+    at = end + 2;
+  }
+  std::vector<std::string>& current = owner->settings.headers;
+  for (std::string& line : lines) {
+    const auto same = std::ranges::find_if(
+        current, [&](const std::string& old) { return SameName(NameOf(old), NameOf(line)); });
+    if (same != current.end() && (modifiers & kAddHeadersFlagReplace)) {
+      *same = std::move(line);
+    } else if (same == current.end() || !(modifiers & kAddHeadersFlagAdd)) {
+      current.push_back(std::move(line));
+    }
+  }
+  return true;
+}
+
+bool CurlHttpTransport::SendRequest(HttpHandle request, std::string_view body,
+                                    std::uint32_t totalLength) {
+  Request* owner = Find<Request>(request);
+  if (!owner || owner->transfer || totalLength != body.size()) return false;
+  owner->settings.body = body;
+  owner->transfer = std::make_unique<CurlTransfer>(owner->settings);
+  return owner->transfer->Send();
+}
+
+bool CurlHttpTransport::ReceiveResponse(HttpHandle request) {
+  Request* owner = Find<Request>(request);
+  return owner && owner->transfer && owner->transfer->Receive();
+}
+
+bool CurlHttpTransport::QueryDataAvailable(HttpHandle request, std::uint32_t& available) {
+  Request* owner = Find<Request>(request);
+  return owner && owner->transfer && owner->transfer->Available(available);
+}
+
+bool CurlHttpTransport::ReadData(HttpHandle request, std::span<char> buffer, std::uint32_t& read) {
+  Request* owner = Find<Request>(request);
+  return owner && owner->transfer && owner->transfer->Read(buffer, read);
+}
+
+bool CurlHttpTransport::QueryHeaders(HttpHandle request, std::uint32_t infoLevel,
+                                     std::span<char> buffer, std::uint32_t& length) {
+  Request* owner = Find<Request>(request);
+  if (!owner || !owner->transfer || !owner->transfer->FinalHeaders() ||
+      infoLevel != kQueryRawHeadersCrlf) {
+    return false;
+  }
+  const std::u16string units = Cp936ToUtf16(*owner->transfer->FinalHeaders());
+  const std::size_t needed = (units.size() + 1) * 2;
+  if (buffer.size() < needed) {
+    length = static_cast<std::uint32_t>(needed);
+    return false;
+  }
+  for (std::size_t i = 0; i <= units.size(); ++i) {
+    const char16_t unit = i < units.size() ? units[i] : u'\0';
+    buffer[2 * i] = static_cast<char>(unit & 0xFF);
+    buffer[2 * i + 1] = static_cast<char>(unit >> 8);
+  }
+  length = static_cast<std::uint32_t>(units.size() * 2);
+  return true;
+}
+
+bool CurlHttpTransport::CloseHandle(HttpHandle handle) {
+  return handles_.erase(handle) == 1;
+}
+
+}  // namespace veltrano::platform

@@ -1,0 +1,255 @@
+#include "platform/curl_transfer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace veltrano::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long one wait for the sockets lasts at most, so that silences are noticed.
+constexpr int kPollMs = 50;
+// Like the Windows service, a redirect chain ends after ten hops.
+constexpr long kMaxRedirects = 10;
+
+void InitializeCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+long StatusCodeOf(std::string_view statusLine) {
+  const std::size_t blank = statusLine.find(' ');
+  if (blank == std::string_view::npos) return 0;
+  long code = 0;
+  for (std::size_t i = blank + 1; i < statusLine.size() && i < blank + 4; ++i) {
+    if (statusLine[i] < '0' || statusLine[i] > '9') return 0;
+    code = code * 10 + (statusLine[i] - '0');
+  }
+  return code;
+}
+
+bool HasHeader(const std::vector<std::string>& headers, std::string_view name) {
+  return std::ranges::any_of(
+      headers, [&](const std::string& line) { return StartsWithIgnoringCase(line, name); });
+}
+
+}  // namespace
+
+CurlTransfer::CurlTransfer(TransferSettings settings) : settings_(std::move(settings)) {
+  InitializeCurlOnce();
+}
+
+CurlTransfer::~CurlTransfer() {
+  if (added_) curl_multi_remove_handle(multi_, easy_);
+  if (easy_) curl_easy_cleanup(easy_);
+  if (multi_) curl_multi_cleanup(multi_);
+  curl_slist_free_all(headerList_);
+}
+
+bool CurlTransfer::Configure() {
+  easy_ = curl_easy_init();
+  multi_ = curl_multi_init();
+  if (!easy_ || !multi_) return false;
+
+  for (const std::string& header : settings_.headers)
+    headerList_ = curl_slist_append(headerList_, header.c_str());
+  // libcurl would ask large bodies to wait for "100 Continue"; send them at once.
+  if (!HasHeader(settings_.headers, "Expect:"))
+    headerList_ = curl_slist_append(headerList_, "Expect:");
+
+  bool ok = true;
+  const auto set = [&](CURLoption option, auto value) {
+    ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK;
+  };
+  set(CURLOPT_URL, settings_.url.c_str());
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // The raw header block has a status line with a reason phrase only in HTTP/1.x.
+  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_BUFFERSIZE, 256L * 1024);
+  set(CURLOPT_FOLLOWLOCATION, settings_.followRedirects ? 1L : 0L);
+  set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  if (settings_.keepCookies) set(CURLOPT_COOKIEFILE, "");  // cookies in memory, this transfer only
+  // The body is handed over exactly as the server sent it.
+  set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  // An empty proxy turns off the proxy variables of the environment too.
+  set(CURLOPT_PROXY, settings_.proxy.c_str());
+  set(CURLOPT_NOPROXY, "");
+  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  if (settings_.serverCredentials) {
+    set(CURLOPT_USERNAME, settings_.serverCredentials->first.c_str());
+    set(CURLOPT_PASSWORD, settings_.serverCredentials->second.c_str());
+    set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+  }
+  if (settings_.proxyCredentials) {
+    set(CURLOPT_PROXYUSERNAME, settings_.proxyCredentials->first.c_str());
+    set(CURLOPT_PROXYPASSWORD, settings_.proxyCredentials->second.c_str());
+    set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+  }
+  const long connectMs =
+      settings_.connectMs > 0 ? settings_.connectMs + std::max(settings_.resolveMs, 0) : 0;
+  set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+  if (!settings_.trustedAuthoritiesPem.empty()) {
+    curl_blob authorities{settings_.trustedAuthoritiesPem.data(),
+                          settings_.trustedAuthoritiesPem.size(), CURL_BLOB_COPY};
+    set(CURLOPT_CAINFO_BLOB, &authorities);
+  }
+  set(CURLOPT_HTTPHEADER, headerList_);
+
+  const auto setBody = [&] {
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(settings_.body.size()));
+    set(CURLOPT_POSTFIELDS, settings_.body.data());
+  };
+  if (settings_.verb == "HEAD") {
+    set(CURLOPT_NOBODY, 1L);
+  } else if (settings_.verb == "POST") {
+    set(CURLOPT_POST, 1L);  // a POST redirected by 301 to 303 goes on as a GET
+    setBody();
+  } else if (settings_.verb == "GET" && settings_.body.empty()) {
+    set(CURLOPT_HTTPGET, 1L);
+  } else {
+    set(CURLOPT_CUSTOMREQUEST, settings_.verb.c_str());
+    setBody();
+  }
+
+  set(CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+  set(CURLOPT_HEADERDATA, this);
+  set(CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+  set(CURLOPT_WRITEDATA, this);
+  set(CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+  set(CURLOPT_XFERINFODATA, this);
+  set(CURLOPT_NOPROGRESS, 0L);
+  return ok;
+}
+
+bool CurlTransfer::Send() {
+  if (easy_ || !Configure() || curl_multi_add_handle(multi_, easy_) != CURLM_OK) return false;
+  added_ = true;
+  lastActivity_ = Clock::now();
+  DriveUntil([this] { return RequestSent(); }, settings_.sendMs);
+  return RequestSent() || (finished_ && result_ == CURLE_OK);
+}
+
+bool CurlTransfer::Receive() {
+  if (!easy_) return false;  // never sent
+  DriveUntil([this] { return finalHeaders_.has_value(); }, settings_.receiveMs);
+  return finalHeaders_.has_value();
+}
+
+bool CurlTransfer::Available(std::uint32_t& available) {
+  if (!finalHeaders_) return false;
+  DriveUntil([this] { return Pending() > 0; }, settings_.receiveMs);
+  const bool brokeOff = finished_ && result_ != CURLE_OK;
+  available = static_cast<std::uint32_t>(std::min<std::size_t>(Pending(), UINT32_MAX));
+  if (available == 0 && brokeOff) available = 1;
+  return true;
+}
+
+bool CurlTransfer::Read(std::span<char> buffer, std::uint32_t& read) {
+  if (!finalHeaders_) return false;
+  DriveUntil([this] { return Pending() > 0; }, settings_.receiveMs);
+  const std::size_t count = std::min(Pending(), buffer.size());
+  if (count == 0 && finished_ && result_ != CURLE_OK) return false;
+  std::memcpy(buffer.data(), body_.data() + bodyRead_, count);
+  bodyRead_ += count;
+  read = static_cast<std::uint32_t>(count);
+  return true;
+}
+
+void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLimitMs) {
+  while (!finished_ && !reached()) {
+    int running = 0;
+    if (curl_multi_perform(multi_, &running) != CURLM_OK) return Finish(CURLE_FAILED_INIT);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+      if (message->msg == CURLMSG_DONE) Finish(message->data.result);
+    }
+    const Clock::time_point now = Clock::now();
+    if (!requestStarted_ && RequestStarted()) {
+      requestStarted_ = true;
+      lastActivity_ = now;
+    }
+    if (finished_ || reached()) return;
+    if (stallLimitMs > 0 && requestStarted_ &&
+        now - lastActivity_ >= std::chrono::milliseconds(stallLimitMs)) {
+      return Finish(CURLE_OPERATION_TIMEDOUT);
+    }
+    curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+  }
+}
+
+void CurlTransfer::Finish(CURLcode result) {
+  finished_ = true;
+  result_ = result;
+  if (added_) curl_multi_remove_handle(multi_, easy_);
+  added_ = false;
+}
+
+bool CurlTransfer::RequestStarted() const {
+  long requestBytes = 0;
+  return curl_easy_getinfo(easy_, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK &&
+         requestBytes > 0;
+}
+
+bool CurlTransfer::RequestSent() const {
+  const bool bodySent =
+      uploaded_ >= static_cast<curl_off_t>(settings_.body.size()) || settings_.verb == "HEAD";
+  return (requestStarted_ && bodySent) || !headerBlock_.empty();
+}
+
+void CurlTransfer::TakeHeaderLine(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (finalHeaders_) return;  // trailers after a chunked body
+  if (line.starts_with("HTTP/")) {
+    headerBlock_.clear();
+    locationSeen_ = false;
+  }
+  headerBlock_.append(line).append("\r\n");
+  if (StartsWithIgnoringCase(line, "Location:")) locationSeen_ = true;
+  if (!line.empty()) return;
+
+  const long status = StatusCodeOf(headerBlock_.substr(0, headerBlock_.find('\r')));
+  const bool interim = status >= 100 && status < 200;
+  const bool followed = settings_.followRedirects && status >= 300 && status < 400 && locationSeen_;
+  if (!interim && !followed) finalHeaders_ = headerBlock_;
+}
+
+std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  transfer.lastActivity_ = Clock::now();
+  transfer.TakeHeaderLine(std::string_view(data, size * count));
+  return size * count;
+}
+
+std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  transfer.lastActivity_ = Clock::now();
+  if (transfer.Pending() == 0) {
+    transfer.body_.clear();
+    transfer.bodyRead_ = 0;
+  }
+  transfer.body_.append(data, size * count);
+  return size * count;
+}
+
+int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  if (uploaded != transfer.uploaded_) {
+    transfer.uploaded_ = uploaded;
+    transfer.lastActivity_ = Clock::now();
+  }
+  return 0;
+}
+
+}  // namespace veltrano::platform

@@ -1,0 +1,91 @@
+#pragma once
+
+// One HTTP exchange over libcurl, driven step by step from the calling thread: send
+// the request, wait for the headers of the final response, then take the body as it
+// arrives. Nothing runs between the steps, so the caller decides when to block.
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace veltrano::platform {
+
+struct TransferSettings {
+  std::string url;  // scheme://host:port/object
+  std::string verb;
+  std::string body;
+  std::string proxy;  // "http://host:port"; empty: a direct connection
+  std::optional<std::pair<std::string, std::string>> serverCredentials;  // Basic
+  std::optional<std::pair<std::string, std::string>> proxyCredentials;   // Basic
+  std::vector<std::string> headers;                                      // "Name: value"
+  bool keepCookies = true;  // between the hops of redirects
+  bool followRedirects = true;
+  int resolveMs = 0;  // 0 or less: no limit
+  int connectMs = 60000;
+  int sendMs = 30000;
+  int receiveMs = 30000;              // the longest silence of the server once the request is sent
+  std::string trustedAuthoritiesPem;  // empty: the system's authorities
+};
+
+class CurlTransfer final {
+ public:
+  explicit CurlTransfer(TransferSettings settings);
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+  ~CurlTransfer();
+
+  // Connects and sends the request; false when that failed.
+  bool Send();
+  // Waits for the complete headers of the final response.
+  bool Receive();
+  // The body bytes waiting to be read. A transfer that broke off after its headers is
+  // announced as one byte, so that the next Read reports the failure.
+  bool Available(std::uint32_t& available);
+  bool Read(std::span<char> buffer, std::uint32_t& read);
+  // The header block of the final response, once Receive has succeeded: the status
+  // line and the header lines, each ended by CR LF, and an empty line.
+  const std::optional<std::string>& FinalHeaders() const { return finalHeaders_; }
+
+ private:
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+  static int OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
+                        curl_off_t uploaded);
+
+  bool Configure();
+  void TakeHeaderLine(std::string_view line);
+  // Connected, and the request's headers are on their way.
+  bool RequestStarted() const;
+  bool RequestSent() const;
+  std::size_t Pending() const { return body_.size() - bodyRead_; }
+  // Drives the transfer until `reached` holds or it ends. Once the request is under
+  // way, a silence
+  // of `stallLimitMs` (0 or less: no limit) ends it as a failure.
+  void DriveUntil(const std::function<bool()>& reached, int stallLimitMs);
+  void Finish(CURLcode result);
+
+  TransferSettings settings_;
+  CURL* easy_ = nullptr;
+  CURLM* multi_ = nullptr;
+  curl_slist* headerList_ = nullptr;
+  bool added_ = false;
+  bool finished_ = false;
+  CURLcode result_ = CURLE_OK;
+  bool requestStarted_ = false;
+  std::chrono::steady_clock::time_point lastActivity_;
+  curl_off_t uploaded_ = 0;
+
+  std::string headerBlock_;  // of the latest response
+  bool locationSeen_ = false;
+  std::optional<std::string> finalHeaders_;
+  std::string body_;
+  std::size_t bodyRead_ = 0;
+};
+
+}  // namespace veltrano::platform

@@ -1,0 +1,51 @@
+#pragma once
+
+// An HTTP or HTTPS server on 127.0.0.1 at a free port, serving from a thread of its
+// own for the life of the object. Register the routes on server() before Start().
+
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/support/test_certificates.h"
+
+namespace veltrano::testing {
+
+class LoopbackServer final {
+ public:
+  LoopbackServer() : server_(std::make_unique<httplib::Server>()) {}
+  explicit LoopbackServer(const TestCertificates& certificates)
+      : server_(std::make_unique<httplib::SSLServer>(certificates.ServerCertificate(),
+                                                     certificates.ServerKey())),
+        scheme_("https") {}
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+  ~LoopbackServer() {
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  httplib::Server& server() { return *server_; }
+
+  void Start() {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() only ends a server that has begun to listen.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  int port() const { return port_; }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Url(const std::string& path) const { return scheme_ + "://" + Address() + path; }
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_ = "http";
+  int port_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace veltrano::testing

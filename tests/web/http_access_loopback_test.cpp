@@ -1,0 +1,304 @@
+// HttpAccess over libcurl against HTTP and HTTPS servers on the loopback interface.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/curl_http_transport.h"
+#include "platform/stored_text.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/print_text.h"
+#include "web/http_access.h"
+#include "web/http_failures.h"
+
+namespace veltrano {
+namespace {
+
+using platform::Cp936;
+using testing::LoopbackServer;
+
+// Lets a handler stall until the test is done with it, so that no test waits on a clock.
+class Gate final {
+ public:
+  // True when opened, false when the wait ran out first.
+  bool Wait() {
+    std::unique_lock lock(mutex_);
+    return opened_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+struct Response {
+  Text text;
+  Text status;
+  Text headers;
+  Text responseCookies;
+  Text location;
+  Bytes body;
+};
+
+class LoopbackHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    httplib::Server& routes = server.server();
+    routes.Get("/echo", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content(request.method + "|" + request.body + "|" +
+                               request.get_header_value("Content-Type") + "|" +
+                               request.get_header_value("Cookie") + "|" +
+                               request.get_header_value("Authorization"),
+                           "text/plain");
+    });
+    const auto echo = [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content(request.method + "|" + request.body, "text/plain");
+    };
+    routes.Post("/echo", echo);
+    routes.Put("/echo", echo);
+    routes.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("moved away", "text/plain");
+      response.set_redirect("/echo", 302);
+    });
+    routes.Get("/cookie-hop", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Set-Cookie", "hop=1; Path=/");
+      response.set_redirect("/echo", 302);
+    });
+    routes.Get("/cookies", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_header("Set-Cookie", "a=1; Path=/; HttpOnly");
+      response.set_header("set-cookie", "b=2");
+      response.set_header("SET-COOKIE", "gone=deleted");
+      response.set_content("sent: " + request.get_header_value("Cookie"), "text/plain");
+    });
+    routes.Get("/zero", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string("ab\0cd", 5), "text/plain");
+    });
+    routes.Get("/gzip", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content("not really gzip", "text/plain");
+    });
+    routes.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
+      stalledUntilOpened = !gate.Wait();
+      response.set_content("late", "text/plain");
+    });
+    routes.Get("/stall-mid-body", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_content_provider(
+          1000, "text/plain", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write(std::string(100, 'x').data(), 100);
+            stalledUntilOpened = !gate.Wait();
+            return false;
+          });
+    });
+    routes.Get("/cut-off", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content_provider(
+          1000, "text/plain", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            return offset == 0 && sink.write(std::string(500, 'y').data(), 500);
+          });
+    });
+    server.Start();
+  }
+  void TearDown() override { gate.Open(); }
+
+  Response Fetch(HttpAccessArguments arguments) {
+    Response response;
+    arguments.statusText = &response.status;
+    arguments.responseHeaders = &response.headers;
+    arguments.responseCookies = &response.responseCookies;
+    arguments.location = &response.location;
+    arguments.responseBody = &response.body;
+    response.text = HttpAccess(arguments, transport, [] {});
+    return response;
+  }
+  Response Get(const std::string& path) {
+    HttpAccessArguments arguments;
+    arguments.url = Text::Raw(server.Url(path));
+    return Fetch(arguments);
+  }
+
+  LoopbackServer server;
+  platform::CurlHttpTransport transport;
+  Gate gate;
+  bool stalledUntilOpened = false;
+};
+
+TEST_F(LoopbackHttp, GetSendsTheDefaultHeaders) {
+  const Response response = Get("/echo");
+  EXPECT_EQ(response.status, Text("200 OK"));
+  EXPECT_EQ(response.text, Text("GET||application/x-www-form-urlencoded||"));
+  EXPECT_TRUE(response.headers.raw().starts_with("HTTP/1.1 200 OK\r\n"));
+  EXPECT_TRUE(response.headers.raw().ends_with("\r\n\r\n"));
+}
+
+struct MethodCase {
+  int method;
+  const char* expected;
+};
+
+class LoopbackMethods : public LoopbackHttp, public ::testing::WithParamInterface<MethodCase> {};
+
+TEST_P(LoopbackMethods, ArriveWithTheirBody) {
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/echo"));
+  arguments.method = GetParam().method;
+  arguments.postData = Text("q=1&r=2");
+  EXPECT_EQ(Fetch(arguments).text, Text::Raw(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(LoopbackHttp, LoopbackMethods,
+                         ::testing::Values(MethodCase{1, "POST|q=1&r=2"},
+                                           MethodCase{3, "PUT|q=1&r=2"}));
+
+TEST_F(LoopbackHttp, HeadGivesHeadersWithoutBody) {
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/echo"));
+  arguments.method = 2;
+  const Response response = Fetch(arguments);
+  EXPECT_EQ(response.status, Text("200 OK"));
+  EXPECT_TRUE(response.body.empty());
+  EXPECT_NE(response.headers.raw().find("Content-Length: "), std::string::npos);
+}
+
+TEST_F(LoopbackHttp, RedirectsAreFollowedUnlessTurnedOff) {
+  const Response followed = Get("/moved");
+  EXPECT_EQ(followed.status, Text("200 OK"));
+  EXPECT_TRUE(followed.text.raw().starts_with("GET|"));
+
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/moved"));
+  arguments.noRedirect = true;
+  const Response stopped = Fetch(arguments);
+  EXPECT_EQ(stopped.status, Text("302 Found"));
+  EXPECT_EQ(stopped.location, Text("/echo"));
+  EXPECT_EQ(stopped.text, Text("moved away"));
+}
+
+TEST_F(LoopbackHttp, CookiesOfOneHopReachTheNextOnlyWithCookieHandlingOn) {
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/cookie-hop"));
+  Text cookies;
+  arguments.cookies = &cookies;
+  EXPECT_NE(Fetch(arguments).text.raw().find("|hop=1|"), std::string::npos);
+
+  arguments.cookies = nullptr;
+  EXPECT_EQ(Fetch(arguments).text.raw().find("hop=1"), std::string::npos);
+}
+
+TEST_F(LoopbackHttp, SetCookieLinesInAnyCaseAreCollectedAndMergedAcrossCalls) {
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/cookies"));
+  Text cookies("gone=0; old=9");
+  arguments.cookies = &cookies;
+  const Response first = Fetch(arguments);
+  EXPECT_EQ(first.text, Text("sent: gone=0; old=9"));
+  EXPECT_EQ(first.responseCookies, Text("a=1;b=2;gone=deleted"));  // written back by the merge
+  EXPECT_NE(first.headers.raw().find("Set-Cookie: b=2\r\n"), std::string::npos);
+  EXPECT_EQ(cookies, Text("a=1; b=2; old=9"));
+
+  EXPECT_EQ(Fetch(arguments).text, Text("sent: a=1; b=2; old=9"));
+}
+
+TEST_F(LoopbackHttp, BasicCredentialsReachTheServer) {
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/echo"));
+  arguments.userName = Text("seller");
+  arguments.password = Text("s3cret");
+  EXPECT_TRUE(Fetch(arguments).text.raw().ends_with("|Basic c2VsbGVyOnMzY3JldA=="));
+}
+
+TEST_F(LoopbackHttp, AStalledServerEndsInNoResponse) {
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/stall"));
+  arguments.timeoutSeconds = 1;
+  const Response response = Fetch(arguments);
+  EXPECT_EQ(response.status, Cp936(u8"712 服务器未响应!"));
+  EXPECT_TRUE(response.text.empty());
+  gate.Open();
+  server.server().stop();
+  EXPECT_FALSE(stalledUntilOpened);  // the request ended while the server still held back
+}
+
+TEST_F(LoopbackHttp, AStallMidBodyEndsTheReadWithWhatArrived) {
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/stall-mid-body"));
+  arguments.timeoutSeconds = 1;
+  const Response response = Fetch(arguments);
+  EXPECT_EQ(response.status,
+            Text("200 OK"));  // the readable header block overwrote the read failure
+  EXPECT_EQ(response.body, Bytes(std::string(100, 'x')));
+  gate.Open();
+  server.server().stop();
+  EXPECT_FALSE(stalledUntilOpened);
+}
+
+TEST_F(LoopbackHttp, ABodyCutOffEndsWithTheBytesReceived) {
+  const Response response = Get("/cut-off");
+  EXPECT_EQ(response.body, Bytes(std::string(500, 'y')));
+  EXPECT_EQ(response.text, Text::Raw(std::string(500, 'y')));
+}
+
+TEST_F(LoopbackHttp, ABodyWithAZeroByte) {
+  const Response response = Get("/zero");
+  EXPECT_EQ(response.body, Bytes(std::string("ab\0cd", 5)));
+  EXPECT_EQ(response.text, Text("ab"));
+}
+
+TEST_F(LoopbackHttp, BodiesAreNotDecompressed) {
+  EXPECT_EQ(Get("/gzip").text, Text("not really gzip"));
+}
+
+TEST(LoopbackProxy, GetsTheAbsoluteFormWithItsCredentials) {
+  LoopbackServer proxy;
+  proxy.server().Get(".*", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_content(request.target + "|" + request.get_header_value("Proxy-Authorization"),
+                         "text/plain");
+  });
+  proxy.Start();
+  platform::CurlHttpTransport transport;
+  HttpAccessArguments arguments;
+  arguments.url = Text("http://shop.invalid:8081/item.htm?id=7");
+  arguments.proxy = Text::Raw(proxy.Address());
+  arguments.proxyUserName = Text("agent");
+  arguments.proxyPassword = Text("pw");
+  EXPECT_EQ(HttpAccess(arguments, transport, [] {}),
+            Text("http://shop.invalid:8081/item.htm?id=7|Basic YWdlbnQ6cHc="));
+}
+
+class LoopbackHttps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.server().Get("/page", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("secure page", "text/html");
+    });
+    server.Start();
+  }
+
+  testing::TestCertificates certificates;
+  LoopbackServer server{certificates};
+};
+
+TEST_F(LoopbackHttps, AServerOfATrustedAuthorityAnswers) {
+  platform::CurlHttpTransport transport({.trustedAuthoritiesPem = certificates.AuthorityPem()});
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/page"));
+  EXPECT_EQ(HttpAccess(arguments, transport, [] {}), Text("secure page"));
+}
+
+TEST_F(LoopbackHttps, AnUntrustedCertificateFailsTheSend) {
+  platform::CurlHttpTransport transport;
+  Text status;
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/page"));
+  arguments.statusText = &status;
+  EXPECT_TRUE(HttpAccess(arguments, transport, [] {}).empty());
+  EXPECT_EQ(status, Cp936(u8"711 发送请求失败!"));
+}
+
+}  // namespace
+}  // namespace veltrano

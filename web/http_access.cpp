@@ -1,0 +1,231 @@
+#include "web/http_access.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <vector>
+
+#include "web/http_failures.h"
+#include "web/regex_object.h"
+#include "web/request_headers.h"
+#include "web/response_decoding.h"
+#include "web/response_headers.h"
+#include "web/wide_text.h"
+
+namespace veltrano {
+namespace {
+
+using platform::HttpHandle;
+using platform::HttpTransport;
+using platform::kNoHandle;
+
+constexpr int kDefaultTimeoutMs = 30000;
+
+// A text as the transport takes it: through the UTF-16 bytes with their terminator.
+std::u16string Wide(TextView text) {
+  return WideString(AnsiToWide(text));
+}
+
+Ascii VerbOf(int method) {
+  switch (static_cast<HttpMethod>(method)) {
+    case HttpMethod::Post:
+      return "POST";
+    case HttpMethod::Head:
+      return "HEAD";
+    case HttpMethod::Put:
+      return "PUT";
+    default:
+      return "GET";
+  }
+}
+
+int TimeoutMs(int seconds) {
+  return seconds > 0 ? static_cast<int>(std::min<long long>(seconds * 1000LL, INT_MAX))
+                     : kDefaultTimeoutMs;
+}
+
+// The handles of one call, closed request first when the call ends.
+struct OpenHandles {
+  explicit OpenHandles(HttpTransport& transport) : transport(transport) {}
+  OpenHandles(const OpenHandles&) = delete;
+  OpenHandles& operator=(const OpenHandles&) = delete;
+  ~OpenHandles() {
+    for (HttpHandle handle : {request, connection, session}) {
+      if (handle != kNoHandle) transport.CloseHandle(handle);
+    }
+  }
+
+  HttpTransport& transport;
+  HttpHandle session = kNoHandle;
+  HttpHandle connection = kNoHandle;
+  HttpHandle request = kNoHandle;
+};
+
+// The caller's outputs, and places that take what goes to an output left out.
+class Outputs final {
+ public:
+  explicit Outputs(const HttpAccessArguments& arguments)
+      : statusText(arguments.statusText ? *arguments.statusText : unusedTexts_[0]),
+        responseHeaders(arguments.responseHeaders ? *arguments.responseHeaders : unusedTexts_[1]),
+        responseCookies(arguments.responseCookies ? *arguments.responseCookies : unusedTexts_[2]),
+        location(arguments.location ? *arguments.location : unusedTexts_[3]),
+        cookies(arguments.cookies) {}
+  Outputs(const Outputs&) = delete;
+  Outputs& operator=(const Outputs&) = delete;
+
+ private:
+  Text unusedTexts_[4];
+
+ public:
+  Text& statusText;
+  Text& responseHeaders;
+  Text& responseCookies;
+  Text& location;
+  Text* cookies;
+};
+
+struct Ending {
+  Text result;
+  bool dispatchEvents = true;
+};
+
+Ending Failed(HttpFailure failure, Outputs& outputs) {
+  outputs.statusText = FailureText(failure);
+  // Failures of the platform check and of the request's settings return at once.
+  const bool quiet =
+      failure == HttpFailure::NoPlatform || failure == HttpFailure::CredentialsRefused ||
+      failure == HttpFailure::CookieOptionRefused || failure == HttpFailure::RedirectOptionRefused;
+  return {Text(), !quiet};
+}
+
+// The body in the pieces the transport has ready, each read into a zero-filled buffer
+// of the size announced, joined once at the end. A failed read ends it with the pieces
+// read before.
+Bytes ReadBody(HttpTransport& transport, HttpHandle request, Text& statusText) {
+  std::vector<std::string> pieces;
+  std::size_t total = 0;
+  std::uint32_t available = 0;
+  while (transport.QueryDataAvailable(request, available) && available >= 1) {
+    std::string piece(available, '\0');
+    std::uint32_t read = 0;
+    if (!transport.ReadData(request, piece, read)) {
+      statusText = FailureText(HttpFailure::ReadFailed);
+      break;
+    }
+    piece.resize(std::min(read, available));
+    total += piece.size();
+    pieces.push_back(std::move(piece));
+  }
+  std::string body;
+  body.reserve(total);
+  for (const std::string& piece : pieces) body += piece;
+  return Bytes(std::move(body));
+}
+
+std::optional<Text> RawHeaderBlock(HttpTransport& transport, HttpHandle request) {
+  std::uint32_t length = 0;
+  transport.QueryHeaders(request, platform::kQueryRawHeadersCrlf, {},
+                         length);  // learns the size only
+  std::string buffer(length, '\0');
+  if (!transport.QueryHeaders(request, platform::kQueryRawHeadersCrlf, buffer, length))
+    return std::nullopt;
+  return WideToAnsi(Bytes(std::move(buffer)));
+}
+
+Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, RegexObject& regex,
+                Outputs& outputs, const std::function<void()>& dispatchEvents) {
+  HttpTransport& transport = handles.transport;
+  if (!transport.CheckPlatform()) return Failed(HttpFailure::NoPlatform, outputs);
+
+  platform::UrlParts url;
+  if (!transport.CrackUrl(Wide(arguments.url), 0, url)) return Failed(HttpFailure::BadUrl, outputs);
+  const Text host = WideToAnsi(url.hostName);
+  const bool secure = url.scheme == platform::kSchemeHttps;
+  // Without a path the query is not sent either.
+  const std::u16string objectName = url.urlPath.empty() ? u"/" : url.urlPath + url.extraInfo;
+
+  const bool proxied = !arguments.proxy.empty();
+  const Text proxyName = !proxied ? Text()
+                         : secure ? arguments.proxy
+                                  : Text("http=") + arguments.proxy;
+  handles.session = transport.Open(
+      proxied ? platform::kAccessTypeNamedProxy : platform::kAccessTypeNoProxy, Wide(proxyName), 0);
+  if (handles.session == kNoHandle) return Failed(HttpFailure::NoSession, outputs);
+
+  handles.connection = transport.Connect(handles.session, Wide(host), url.port);
+  if (handles.connection == kNoHandle) return Failed(HttpFailure::NoConnection, outputs);
+
+  handles.request = transport.OpenRequest(handles.connection, Wide(VerbOf(arguments.method)),
+                                          objectName, secure ? platform::kRequestFlagSecure : 0);
+  if (handles.request == kNoHandle) return Failed(HttpFailure::NoRequest, outputs);
+  const HttpHandle request = handles.request;
+
+  const int timeoutMs = TimeoutMs(arguments.timeoutSeconds);
+  if (!transport.SetTimeouts(request, timeoutMs, timeoutMs, timeoutMs, timeoutMs)) {
+    return Failed(HttpFailure::TimeoutsRefused, outputs);
+  }
+  const auto setCredentials = [&](std::uint32_t target, TextView userName, TextView password) {
+    return userName.empty() || password.empty() ||
+           transport.SetCredentials(request, target, platform::kAuthSchemeBasic, Wide(userName),
+                                    Wide(password));
+  };
+  if (!setCredentials(platform::kAuthTargetServer, arguments.userName, arguments.password) ||
+      !setCredentials(platform::kAuthTargetProxy, arguments.proxyUserName,
+                      arguments.proxyPassword)) {
+    return Failed(HttpFailure::CredentialsRefused, outputs);
+  }
+  // With a cookie text the transport keeps its own cookie handling; option 79 value 1
+  // asks for certificate revocation checks, which is what the request has always sent.
+  const bool cookieOptionSet = arguments.cookies
+                                   ? transport.SetOption(request, platform::kOptionEnableFeature,
+                                                         platform::kEnableSslRevocation)
+                                   : transport.SetOption(request, platform::kOptionDisableFeature,
+                                                         platform::kDisableCookies);
+  if (!cookieOptionSet) return Failed(HttpFailure::CookieOptionRefused, outputs);
+  if (arguments.noRedirect &&
+      !transport.SetOption(request, platform::kOptionDisableFeature, platform::kDisableRedirects)) {
+    return Failed(HttpFailure::RedirectOptionRefused, outputs);
+  }
+
+  const Text headers =
+      RequestHeaderText(arguments.extraHeaders, arguments.cookies ? *arguments.cookies : Text());
+  if (!transport.AddRequestHeaders(
+          request, Wide(headers),
+          platform::kAddHeadersFlagAdd | platform::kAddHeadersFlagReplace)) {
+    return Failed(HttpFailure::HeadersRefused, outputs);
+  }
+  const std::string& body = arguments.postData.raw();
+  if (!transport.SendRequest(request, body, static_cast<std::uint32_t>(body.size()))) {
+    return Failed(HttpFailure::SendFailed, outputs);
+  }
+  if (!transport.ReceiveResponse(request)) return Failed(HttpFailure::NoResponse, outputs);
+
+  Bytes received = ReadBody(transport, request, outputs.statusText);
+  const std::optional<Text> rawHeaders = RawHeaderBlock(transport, request);
+  if (!rawHeaders) return {};
+
+  ReadResponseHeaders(*rawHeaders,
+                      {outputs.statusText, outputs.responseHeaders, outputs.responseCookies,
+                       outputs.location, outputs.cookies},
+                      dispatchEvents);
+  // The body is copied only for a caller who wants it; otherwise the text takes it over.
+  if (arguments.responseBody) *arguments.responseBody = received;
+  return {DecodeResponseText(std::move(received), regex, dispatchEvents)};
+}
+
+}  // namespace
+
+Text HttpAccess(const HttpAccessArguments& arguments, platform::HttpTransport& transport,
+                const std::function<void()>& dispatchEvents) {
+  RegexObject regex;  // for the charset search; lives until every handle is closed
+  Outputs outputs(arguments);
+  Ending ending;
+  {
+    OpenHandles handles(transport);
+    ending = Exchange(arguments, handles, regex, outputs, dispatchEvents);
+  }
+  if (ending.dispatchEvents) dispatchEvents();
+  return std::move(ending.result);
+}
+
+}  // namespace veltrano

@@ -1,0 +1,39 @@
+#include "web/wide_text.h"
+
+#include "platform/code_page_936.h"
+
+namespace veltrano {
+
+Bytes AnsiToWide(TextView text, bool dropTerminator) {
+  if (text.empty()) return Bytes();
+  std::u16string units = platform::Cp936ToUtf16(text.raw());
+  if (!dropTerminator) units.push_back(u'\0');
+  std::string bytes(units.size() * 2, '\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
+  }
+  return Bytes(std::move(bytes));
+}
+
+std::u16string WideString(const Bytes& wide) {
+  std::u16string units;
+  units.reserve(wide.size() / 2);
+  for (std::size_t i = 0; i + 1 < wide.size(); i += 2) {
+    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(wide.raw()[i]) |
+                                            static_cast<unsigned char>(wide.raw()[i + 1]) << 8);
+    if (unit == u'\0') break;
+    units.push_back(unit);
+  }
+  return units;
+}
+
+Text WideToAnsi(const Bytes& wide) {
+  return WideToAnsi(WideString(wide));
+}
+
+Text WideToAnsi(std::u16string_view units) {
+  return Text::Raw(platform::Utf16ToCp936Precomposed(units.substr(0, units.find(u'\0'))));
+}
+
+}  // namespace veltrano
