@@ -11,13 +11,10 @@ using Clock = std::chrono::steady_clock;
 
 // How long one wait for the sockets lasts at most, so that silences are noticed.
 constexpr int kPollMs = 50;
+// How much of the body waits to be read before the transfer pauses.
+constexpr std::size_t kBodyBufferSize = 1024 * 1024;
 // Like the Windows service, a redirect chain ends after ten hops.
 constexpr long kMaxRedirects = 10;
-
-void InitializeCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -44,6 +41,11 @@ bool HasHeader(const std::vector<std::string>& headers, std::string_view name) {
 }
 
 }  // namespace
+
+void InitializeCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 CurlTransfer::CurlTransfer(TransferSettings settings) : settings_(std::move(settings)) {
   InitializeCurlOnce();
@@ -74,8 +76,8 @@ bool CurlTransfer::Configure() {
   set(CURLOPT_URL, settings_.url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  // The raw header block has a status line with a reason phrase only in HTTP/1.x.
-  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  set(CURLOPT_HTTP_VERSION, settings_.httpVersion);
+  if (settings_.share) set(CURLOPT_SHARE, settings_.share);
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_BUFFERSIZE, 256L * 1024);
   set(CURLOPT_FOLLOWLOCATION, settings_.followRedirects ? 1L : 0L);
@@ -164,7 +166,15 @@ bool CurlTransfer::Read(std::span<char> buffer, std::uint32_t& read) {
   std::memcpy(buffer.data(), body_.data() + bodyRead_, count);
   bodyRead_ += count;
   read = static_cast<std::uint32_t>(count);
+  ResumeWhenRead();
   return true;
+}
+
+void CurlTransfer::ResumeWhenRead() {
+  if (!paused_ || Pending() > 0) return;
+  paused_ = false;
+  lastActivity_ = Clock::now();
+  if (curl_easy_pause(easy_, CURLPAUSE_CONT) != CURLE_OK) Finish(CURLE_WRITE_ERROR);
 }
 
 void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLimitMs) {
@@ -235,6 +245,10 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
 std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<CurlTransfer*>(self);
   transfer.lastActivity_ = Clock::now();
+  if (transfer.Pending() >= kBodyBufferSize) {
+    transfer.paused_ = true;
+    return CURL_WRITEFUNC_PAUSE;  // libcurl hands these bytes over again on resuming
+  }
   if (transfer.Pending() == 0) {
     transfer.body_.clear();
     transfer.bodyRead_ = 0;

@@ -16,6 +16,9 @@
 
 namespace veltrano::platform {
 
+// Every user of libcurl calls this before its first handle.
+void InitializeCurlOnce();
+
 struct TransferSettings {
   std::string url;  // scheme://host:port/object
   std::string verb;
@@ -31,6 +34,8 @@ struct TransferSettings {
   int sendMs = 30000;
   int receiveMs = 30000;              // the longest silence of the server once the request is sent
   std::string trustedAuthoritiesPem;  // empty: the system's authorities
+  long httpVersion = CURL_HTTP_VERSION_1_1;  // the raw header block needs a reason phrase
+  CURLSH* share = nullptr;                   // connections and names shared between transfers
 };
 
 class CurlTransfer final {
@@ -64,6 +69,8 @@ class CurlTransfer final {
   bool RequestStarted() const;
   bool RequestSent() const;
   std::size_t Pending() const { return body_.size() - bodyRead_; }
+  // Lets a transfer paused for a full buffer go on once the buffer has been read.
+  void ResumeWhenRead();
   // Drives the transfer until `reached` holds or it ends. Once the request is under
   // way, a silence
   // of `stallLimitMs` (0 or less: no limit) ends it as a failure.
@@ -84,8 +91,11 @@ class CurlTransfer final {
   std::string headerBlock_;  // of the latest response
   bool locationSeen_ = false;
   std::optional<std::string> finalHeaders_;
+  // The body bytes received and not yet read. The transfer pauses while they fill the
+  // buffer, so a large body streams through it instead of piling up in memory.
   std::string body_;
   std::size_t bodyRead_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace veltrano::platform

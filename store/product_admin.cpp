@@ -33,18 +33,24 @@ void EmptyFolder(FileSystem& files, TextView folder) {
   }
 }
 
-// The product id of a combo box text, or the outcome that ends the operation early.
-std::optional<FolderChangeOutcome> RefuseUnlessPlainId(TextView comboText, const Text& productId) {
+// The outcome that ends an operation before it touches anything, if any.
+std::optional<FolderChangeOutcome> Refusal(TextView comboText) {
   if (comboText.empty()) return FolderChangeOutcome{};
-  if (!IsPlainFolderName(productId)) return FolderChangeOutcome{false, Message::InvalidProductId};
+  if (const Message refusal = ProductIdRefusal(comboText); refusal != Message::None) {
+    return FolderChangeOutcome{false, refusal};
+  }
   return std::nullopt;
 }
 
 }  // namespace
 
+Message ProductIdRefusal(TextView comboText) {
+  return IsPlainFolderName(ProductIdOf(comboText)) ? Message::None : Message::InvalidProductId;
+}
+
 FolderChangeOutcome CreateProductFolder(const Store& store, TextView comboText) {
+  if (const auto refused = Refusal(comboText)) return *refused;
   const Text productId = ProductIdOf(comboText);
-  if (const auto refused = RefuseUnlessPlainId(comboText, productId)) return *refused;
   const Text folder = store.root + productId;
   store.files.CreateFolder(folder);
   AppendOperationLog(store, folder + kPathSeparator, productId + platform::Cp936(u8"---创建成功"));
@@ -52,8 +58,8 @@ FolderChangeOutcome CreateProductFolder(const Store& store, TextView comboText) 
 }
 
 FolderChangeOutcome DeleteProductFolder(const Store& store, TextView comboText) {
+  if (const auto refused = Refusal(comboText)) return *refused;
   const Text productId = ProductIdOf(comboText);
-  if (const auto refused = RefuseUnlessPlainId(comboText, productId)) return *refused;
   const Text folder = store.root + productId;
   switch (store.files.Kind(folder)) {
     case EntryKind::Folder:

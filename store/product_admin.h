@@ -13,6 +13,10 @@ struct FolderChangeOutcome {
   Message message = Message::None;
 };
 
+// InvalidProductId when the trimmed text names no plain folder (see IsPlainFolderName),
+// else None; the empty text is left to the caller.
+Message ProductIdRefusal(TextView comboText);
+
 // Creates the folder of the trimmed id (an existing one is kept) and logs
 // "id---创建成功" in it. An empty text does nothing; an id that names no plain folder
 // (see IsPlainFolderName) touches nothing and asks to show InvalidProductId.

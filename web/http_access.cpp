@@ -98,27 +98,23 @@ Ending Failed(HttpFailure failure, Outputs& outputs) {
   return {Text(), !quiet};
 }
 
-// The body in the pieces the transport has ready, each read into a zero-filled buffer
-// of the size announced, joined once at the end. A failed read ends it with the pieces
-// read before.
+// The body in the pieces the transport has ready, each read into zero-filled room of
+// the size announced at the end of the body so far. A failed read ends it with the
+// pieces read before.
 Bytes ReadBody(HttpTransport& transport, HttpHandle request, Text& statusText) {
-  std::vector<std::string> pieces;
-  std::size_t total = 0;
+  std::string body;
   std::uint32_t available = 0;
   while (transport.QueryDataAvailable(request, available) && available >= 1) {
-    std::string piece(available, '\0');
+    const std::size_t used = body.size();
+    body.resize(used + available);
     std::uint32_t read = 0;
-    if (!transport.ReadData(request, piece, read)) {
+    if (!transport.ReadData(request, std::span<char>(body.data() + used, available), read)) {
+      body.resize(used);
       statusText = FailureText(HttpFailure::ReadFailed);
       break;
     }
-    piece.resize(std::min(read, available));
-    total += piece.size();
-    pieces.push_back(std::move(piece));
+    body.resize(used + std::min(read, available));
   }
-  std::string body;
-  body.reserve(total);
-  for (const std::string& piece : pieces) body += piece;
   return Bytes(std::move(body));
 }
 

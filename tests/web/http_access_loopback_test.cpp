@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 #include "platform/curl_http_transport.h"
 #include "platform/stored_text.h"
+#include "tests/support/gate.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/print_text.h"
 #include "web/http_access.h"
@@ -16,27 +14,8 @@ namespace veltrano {
 namespace {
 
 using platform::Cp936;
+using testing::Gate;
 using testing::LoopbackServer;
-
-// Lets a handler stall until the test is done with it, so that no test waits on a clock.
-class Gate final {
- public:
-  // True when opened, false when the wait ran out first.
-  bool Wait() {
-    std::unique_lock lock(mutex_);
-    return opened_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
-  }
-  void Open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-};
 
 struct Response {
   Text text;
