@@ -38,45 +38,9 @@ baseline_append() { dd if="$record_file" of="$work/copy" bs=1M conv=fsync status
 ours_list() { "$programs/store_list_bench" "$work/products"; }
 baseline_list() { ls -f "$work/products"; }
 
-# seconds FUNCTION: runs it, output to a file of its own, and prints its wall time.
-seconds() {
-  local start=$EPOCHREALTIME
-  "$1" >"$work/$1.out" || { echo "$1 failed" >&2; return 1; }
-  local end=$EPOCHREALTIME
-  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
-}
+source "$here/pairs.sh"
 
-# middle: the median of the numbers on standard input.
-middle() {
-  sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-# compare NAME OPERATION TARGET PAIRS: one warm-up run of each, then the pairs; one row.
-compare() {
-  local name=$1 operation=$2 target=$3 count=$4 pairs="$work/$2.pairs"
-  "ours_$operation" >/dev/null
-  "baseline_$operation" >/dev/null
-  : >"$pairs"
-  local ours baseline ratio low high
-  for ((run = 0; run < count; run++)); do
-    ours=$(seconds "ours_$operation")
-    baseline=$(seconds "baseline_$operation")
-    echo "$ours $baseline" >>"$pairs"
-  done
-  ours=$(awk '{ print $1 }' "$pairs" | middle)
-  baseline=$(awk '{ print $2 }' "$pairs" | middle)
-  ratio=$(awk '{ print $1 / $2 }' "$pairs" | middle)
-  low=$(awk '{ print $1 / $2 }' "$pairs" | sort -g | head -1)
-  high=$(awk '{ print $1 / $2 }' "$pairs" | sort -g | tail -1)
-  awk -v name="$name" -v count="$count" -v ours="$ours" -v baseline="$baseline" -v ratio="$ratio" \
-    -v low="$low" -v high="$high" -v target="$target" 'BEGIN {
-      printf "%-36s %5d %9.4f %9.4f %7.2f  %5.2f-%-5.2f  <= %-4s %s\n", name, count, ours, baseline,
-        ratio, low, high, target, ratio <= target ? "met" : "MISSED"
-    }'
-}
-
-printf "%-36s %5s %9s %9s %7s  %11s  %s\n" "operation (baseline)" "pairs" "ours s" "base s" \
-  "ratio" "ratio range" "target"
+header
 compare "de-duplicate 1M lines (awk)" deduplicate 0.4 "$runs"
 cmp -s "$work/ours_deduplicate.out" "$work/baseline_deduplicate.out" ||
   echo "  note: the de-duplicated texts differ" >&2

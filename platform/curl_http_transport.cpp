@@ -4,6 +4,7 @@
 
 #include "platform/code_page_936.h"
 #include "platform/crack_url.h"
+#include "platform/curl_library.h"
 #include "platform/proxy_name.h"
 #include "platform/stored_text.h"
 
@@ -76,7 +77,8 @@ HttpHandle CurlHttpTransport::Add(std::variant<Session, Connection, Request> obj
 }
 
 bool CurlHttpTransport::CheckPlatform() {
-  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  if (Curl() == nullptr) return false;
+  const curl_version_info_data* info = Curl()->version_info(CURLVERSION_NOW);
   return info && (info->features & CURL_VERSION_SSL) != 0;
 }
 

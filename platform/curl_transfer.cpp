@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+
+#include "platform/curl_library.h"
 
 namespace veltrano::platform {
 namespace {
@@ -42,36 +43,30 @@ bool HasHeader(const std::vector<std::string>& headers, std::string_view name) {
 
 }  // namespace
 
-void InitializeCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-CurlTransfer::CurlTransfer(TransferSettings settings) : settings_(std::move(settings)) {
-  InitializeCurlOnce();
-}
+CurlTransfer::CurlTransfer(TransferSettings settings) : settings_(std::move(settings)) {}
 
 CurlTransfer::~CurlTransfer() {
-  if (added_) curl_multi_remove_handle(multi_, easy_);
-  if (easy_) curl_easy_cleanup(easy_);
-  if (multi_) curl_multi_cleanup(multi_);
-  curl_slist_free_all(headerList_);
+  if (added_) Curl()->multi_remove_handle(multi_, easy_);
+  if (easy_) Curl()->easy_cleanup(easy_);
+  if (multi_) Curl()->multi_cleanup(multi_);
+  Curl()->slist_free_all(headerList_);
 }
 
 bool CurlTransfer::Configure() {
-  easy_ = curl_easy_init();
-  multi_ = curl_multi_init();
+  if (Curl() == nullptr) return false;
+  easy_ = Curl()->easy_init();
+  multi_ = Curl()->multi_init();
   if (!easy_ || !multi_) return false;
 
   for (const std::string& header : settings_.headers)
-    headerList_ = curl_slist_append(headerList_, header.c_str());
+    headerList_ = Curl()->slist_append(headerList_, header.c_str());
   // libcurl would ask large bodies to wait for "100 Continue"; send them at once.
   if (!HasHeader(settings_.headers, "Expect:"))
-    headerList_ = curl_slist_append(headerList_, "Expect:");
+    headerList_ = Curl()->slist_append(headerList_, "Expect:");
 
   bool ok = true;
   const auto set = [&](CURLoption option, auto value) {
-    ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy_, option, value) == CURLE_OK;
   };
   set(CURLOPT_URL, settings_.url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -136,7 +131,7 @@ bool CurlTransfer::Configure() {
 }
 
 bool CurlTransfer::Send() {
-  if (easy_ || !Configure() || curl_multi_add_handle(multi_, easy_) != CURLM_OK) return false;
+  if (easy_ || !Configure() || Curl()->multi_add_handle(multi_, easy_) != CURLM_OK) return false;
   added_ = true;
   lastActivity_ = Clock::now();
   DriveUntil([this] { return RequestSent(); }, settings_.sendMs);
@@ -174,15 +169,15 @@ void CurlTransfer::ResumeWhenRead() {
   if (!paused_ || Pending() > 0) return;
   paused_ = false;
   lastActivity_ = Clock::now();
-  if (curl_easy_pause(easy_, CURLPAUSE_CONT) != CURLE_OK) Finish(CURLE_WRITE_ERROR);
+  if (Curl()->easy_pause(easy_, CURLPAUSE_CONT) != CURLE_OK) Finish(CURLE_WRITE_ERROR);
 }
 
 void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLimitMs) {
   while (!finished_ && !reached()) {
     int running = 0;
-    if (curl_multi_perform(multi_, &running) != CURLM_OK) return Finish(CURLE_FAILED_INIT);
+    if (Curl()->multi_perform(multi_, &running) != CURLM_OK) return Finish(CURLE_FAILED_INIT);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = Curl()->multi_info_read(multi_, &queued)) {
       if (message->msg == CURLMSG_DONE) Finish(message->data.result);
     }
     const Clock::time_point now = Clock::now();
@@ -195,20 +190,20 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
         now - lastActivity_ >= std::chrono::milliseconds(stallLimitMs)) {
       return Finish(CURLE_OPERATION_TIMEDOUT);
     }
-    curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    Curl()->multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
   }
 }
 
 void CurlTransfer::Finish(CURLcode result) {
   finished_ = true;
   result_ = result;
-  if (added_) curl_multi_remove_handle(multi_, easy_);
+  if (added_) Curl()->multi_remove_handle(multi_, easy_);
   added_ = false;
 }
 
 bool CurlTransfer::RequestStarted() const {
   long requestBytes = 0;
-  return curl_easy_getinfo(easy_, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK &&
+  return Curl()->easy_getinfo(easy_, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK &&
          requestBytes > 0;
 }
 

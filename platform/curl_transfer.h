@@ -16,9 +16,6 @@
 
 namespace veltrano::platform {
 
-// Every user of libcurl calls this before its first handle.
-void InitializeCurlOnce();
-
 struct TransferSettings {
   std::string url;  // scheme://host:port/object
   std::string verb;

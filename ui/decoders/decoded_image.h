@@ -18,7 +18,16 @@ struct DecodedImage {
   std::vector<std::uint8_t> rgba;  // width * height pixels, 8-bit R G B A, rows top down
 };
 
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
 std::optional<DecodedImage> DecodeJpeg(std::string_view bytes);
+// As small as libjpeg's scaling in eighths allows without becoming smaller than
+// `atLeast` in either direction: a picture shown shrunk into a small box need not be
+// decoded whole.
+std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, PictureSize atLeast);
 std::optional<DecodedImage> DecodePng(std::string_view bytes);
 std::optional<DecodedImage> DecodePcx(std::string_view bytes);
 

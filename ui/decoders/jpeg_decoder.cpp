@@ -2,6 +2,7 @@
 // must not return; ours jumps back to DecodeInto, so a broken file ends the decoding
 // instead of the process.
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -79,7 +80,20 @@ void CmykRowToRgba(std::uint8_t* row, int width, bool inverted) {
   }
 }
 
-bool DecodeInto(JpegDecoding& decoding) {
+// The smallest scale in eighths at which the picture still covers `atLeast`.
+unsigned ScaleInEighths(const jpeg_decompress_struct& info, PictureSize atLeast) {
+  const auto covers = [](unsigned side, unsigned eighths, int wanted) {
+    return (std::uint64_t{side} * eighths + 7) / 8 >= std::uint64_t(std::max(wanted, 1));
+  };
+  unsigned eighths = 1;
+  while (eighths < 8 &&
+         !(covers(info.image_width, eighths, atLeast.width) && covers(info.image_height, eighths, atLeast.height))) {
+    ++eighths;
+  }
+  return eighths;
+}
+
+bool DecodeInto(JpegDecoding& decoding, std::optional<PictureSize> atLeast) {
   jpeg_decompress_struct& info = decoding.info;
   if (setjmp(decoding.errors.escape)) return false;
 
@@ -93,6 +107,10 @@ bool DecodeInto(JpegDecoding& decoding) {
 
   const bool cmyk = IsCmyk(info.jpeg_color_space);
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  if (atLeast) {
+    info.scale_num = ScaleInEighths(info, *atLeast);
+    info.scale_denom = 8;
+  }
   jpeg_start_decompress(&info);
   if (info.output_components != 4) return false;
 
@@ -107,12 +125,18 @@ bool DecodeInto(JpegDecoding& decoding) {
   return true;
 }
 
+std::optional<DecodedImage> Decode(std::string_view bytes, std::optional<PictureSize> atLeast) {
+  JpegDecoding decoding(bytes);
+  if (!DecodeInto(decoding, atLeast)) return std::nullopt;
+  return std::move(decoding.image);
+}
+
 }  // namespace
 
-std::optional<DecodedImage> DecodeJpeg(std::string_view bytes) {
-  JpegDecoding decoding(bytes);
-  if (!DecodeInto(decoding)) return std::nullopt;
-  return std::move(decoding.image);
+std::optional<DecodedImage> DecodeJpeg(std::string_view bytes) { return Decode(bytes, std::nullopt); }
+
+std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, PictureSize atLeast) {
+  return Decode(bytes, atLeast);
 }
 
 }  // namespace veltrano::ui

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QCoreApplication>
+
+namespace veltrano::app {
+
+// The toolkit's own words (message box buttons, the edit box's context menu) in
+// Chinese, like the rest of the program.
+void InstallChineseTranslations(QCoreApplication& application);
+
+}  // namespace veltrano::app

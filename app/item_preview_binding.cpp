@@ -1,0 +1,25 @@
+#include "app/item_preview_binding.h"
+
+#include "app/product_combo.h"
+#include "ui/open_url.h"
+
+namespace veltrano::app {
+
+ItemPreviewBinding::ItemPreviewBinding(const preview::ItemPreview& preview, QComboBox* products,
+                                       ui::PictureBox* picture, ui::PictureBox* link)
+    : QObject(products), preview_(preview), products_(products), picture_(picture) {
+  connect(products, &QComboBox::activated, this, &ItemPreviewBinding::ShowItemPicture);
+  connect(link, &ui::PictureBox::pressed, this, &ItemPreviewBinding::OpenItemPage);
+}
+
+void ItemPreviewBinding::ShowItemPicture() {
+  const unsigned request = ++latestRequest_;
+  const std::optional<Bytes> bytes = preview::FetchItemPicture(preview_, ComboText(products_));
+  if (bytes && request == latestRequest_ && picture_) picture_->SetPictureBytes(bytes->raw());
+}
+
+void ItemPreviewBinding::OpenItemPage() {
+  if (const std::optional<Text> page = preview::ItemPageFor(preview_, ComboText(products_))) ui::OpenUrl(*page);
+}
+
+}  // namespace veltrano::app

@@ -1,0 +1,22 @@
+// The program: no command line, no configuration; everything it stores lies in
+// "baobeishuju" beside the program file. It ends when its last window closes.
+
+#include <QApplication>
+
+#include "app/chinese_translations.h"
+#include "app/program_services.h"
+#include "app/start_program.h"
+
+int main(int, char** argv) {
+  using namespace veltrano;
+  // The toolkit sees the program's name and nothing else of the command line.
+  int toolkitArgumentCount = 1;
+  char* toolkitArguments[] = {argv[0], nullptr};
+  QApplication application(toolkitArgumentCount, toolkitArguments);
+  app::InstallChineseTranslations(application);
+
+  app::ProgramServices services;
+  app::StartProgram(services.services(), platform::ProgramFolder());
+  QApplication::exec();
+  return 0;
+}

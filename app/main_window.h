@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QComboBox>
+#include <QMainWindow>
+
+#include "app/services.h"
+#include "ui/edit_box.h"
+#include "ui/picture_box.h"
+
+namespace veltrano::app {
+
+// The window the program opens with: pick a product, append the edit box's text to
+// one of its records, view a record or the log, remove repeated lines, refresh the
+// product list.
+class MainWindow final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Runs the start-up handler before the window is shown: the storage folder under
+  // `runFolder`, StoreRoot, the first product list.
+  MainWindow(Services services, TextView runFolder);
+
+ signals:
+  // The menu item "新建以及管理" was chosen.
+  void planManagementRequested();
+
+ private:
+  void BuildControls();
+  void AppendRecordOfChosenKind();
+  void ViewRecordOfChosenKind();
+  void DeduplicateEditBox();
+  void RefreshProductList();
+  // "请选择宝贝id" when no product is chosen.
+  bool ProductChosen();
+
+  Services services_;
+  Store& store_;
+  QComboBox* products_ = nullptr;
+  QComboBox* appendKinds_ = nullptr;
+  QComboBox* viewKinds_ = nullptr;
+  ui::EditBox* editBox_ = nullptr;
+  ui::PictureBox* refreshPicture_ = nullptr;
+  ui::PictureBox* linkPicture_ = nullptr;
+  ui::PictureBox* itemPicture_ = nullptr;
+};
+
+}  // namespace veltrano::app

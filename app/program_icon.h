@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace veltrano::app {
+
+// The money bag, decoded from the embedded icon file like any other picture.
+QIcon ProgramIcon();
+
+}  // namespace veltrano::app

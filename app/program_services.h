@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoreApplication>
+
+#include "app/services.h"
+#include "platform/clock.h"
+#include "platform/curl_http_transport.h"
+#include "platform/native_file_system.h"
+#include "platform/plain_fetch.h"
+
+namespace veltrano::app {
+
+// The real file system, clock, HTTP transport and plain fetch, and the store and item
+// preview over them, for the life of the program.
+class ProgramServices final {
+ public:
+  ProgramServices() = default;
+  ProgramServices(const ProgramServices&) = delete;
+  ProgramServices& operator=(const ProgramServices&) = delete;
+
+  Services services() { return {store_, itemPreview_}; }
+
+ private:
+  platform::NativeFileSystem files_;
+  platform::SystemClock clock_;
+  Store store_{files_, clock_, {}};
+  platform::CurlHttpTransport transport_;
+  platform::PlainFetch plainFetch_;
+  preview::ItemPreview itemPreview_{preview::DefaultItemHost(), transport_, plainFetch_,
+                                    [] { QCoreApplication::processEvents(); }};
+};
+
+}  // namespace veltrano::app

@@ -1,0 +1,23 @@
+#pragma once
+
+// Every message of the program: a task-modal box with the caption "信息：", no icon
+// and no owner window.
+
+#include <QString>
+
+#include "store/messages.h"
+
+namespace veltrano::app {
+
+inline constexpr int kOkButton = 0;
+inline constexpr int kYesNoButtons = 4;
+inline constexpr int kAnswerOk = 0;
+inline constexpr int kAnswerYes = 5;
+inline constexpr int kAnswerNo = 6;
+
+// Returns the answer: kAnswerOk, kAnswerYes or kAnswerNo.
+int ShowMessage(const QString& text, int buttons);
+// A message with the OK button alone; Message::None shows nothing.
+void ShowMessage(Message message);
+
+}  // namespace veltrano::app

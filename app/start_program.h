@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "store/store.h"
+#include "text/text.h"
+
+namespace veltrano::app {
+
+// Creates the main window (its start-up handler runs before it shows), wires its menu
+// to the plan window, and shows it.
+MainWindow* StartProgram(Services services, TextView runFolder);
+
+}  // namespace veltrano::app

@@ -1,0 +1,64 @@
+#include "app/window_frame.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
+
+#include "app/program_icon.h"
+
+namespace veltrano::app {
+namespace {
+
+// The platform tells the size of its frame only once the window is on screen; the
+// client area follows whenever that size changes, so the outer size stays as asked.
+class OuterSizeKeeper final : public QObject {
+ public:
+  OuterSizeKeeper(QWidget* window, QSize outerSize) : QObject(window), window_(window), outerSize_(outerSize) {
+    window->installEventFilter(this);
+    Apply();
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) Apply();
+    return false;
+  }
+
+ private:
+  void Apply() {
+    const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+    if (applied_ && frame == frame_) return;
+    applied_ = true;
+    frame_ = frame;
+    window_->setFixedSize(outerSize_.shrunkBy(frame));
+  }
+
+  QWidget* window_;
+  QSize outerSize_;
+  QMargins frame_;
+  bool applied_ = false;
+};
+
+}  // namespace
+
+void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize) {
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  window->setWindowTitle(title);
+  window->setWindowIcon(ProgramIcon());
+  QPalette colours = window->palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  window->setPalette(colours);
+  window->setAutoFillBackground(true);
+
+  new OuterSizeKeeper(window, outerSize);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  window->move(screen.x() + (screen.width() - outerSize.width()) / 2,
+               screen.y() + (screen.height() - outerSize.height()) / 2);
+
+  new QShortcut(QKeySequence(Qt::Key_Escape), window, window, &QWidget::close);
+}
+
+}  // namespace veltrano::app

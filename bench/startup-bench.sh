@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Times the program's start-up to its first painted window against a minimal Qt window
+# program built the same way, whole process against whole process, on the offscreen
+# platform (or the display in $DISPLAY with PLATFORM=xcb). The target is a ratio,
+# ours / baseline, of at most 1.5.
+#
+#   bench/startup-bench.sh [BUILD_FOLDER]     (default: build; RUNS=n pairs, default 15)
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "$0")" && pwd)
+programs=$(cd "${1:-$here/../build}" && pwd)/bench
+runs=${RUNS:-15}
+for program in startup_program startup_minimal; do
+  [[ -x "$programs/$program" ]] || { echo "missing $programs/$program: build first" >&2; exit 2; }
+done
+export QT_QPA_PLATFORM=${PLATFORM:-offscreen}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The program keeps its storage folder beside itself: start it from a copy in $work,
+# with a few products to list.
+cp "$programs/startup_program" "$work/"
+mkdir -p "$work/baobeishuju/"{600000000001,600000000002,600000000003}
+
+ours_startup() { "$work/startup_program"; }
+baseline_startup() { "$programs/startup_minimal"; }
+
+source "$here/pairs.sh"
+header
+compare "start-up to first window (minimal Qt)" startup 1.5 "$runs"

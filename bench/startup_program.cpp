@@ -1,0 +1,17 @@
+// The program's own start-up, ended at its first painted window.
+
+#include <QApplication>
+
+#include "app/chinese_translations.h"
+#include "app/program_services.h"
+#include "app/start_program.h"
+#include "bench/first_paint.h"
+
+int main(int argc, char** argv) {
+  using namespace veltrano;
+  QApplication application(argc, argv);
+  app::InstallChineseTranslations(application);
+  app::ProgramServices services;
+  new QuitAfterFirstPaint(app::StartProgram(services.services(), platform::ProgramFolder()));
+  return QApplication::exec();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QComboBox>
+#include <QWidget>
+
+#include "app/services.h"
+#include "ui/picture_box.h"
+
+namespace veltrano::plans {
+
+// The second window: creates a product folder for a typed id and deletes one after a
+// warning. It has no owner and is not modal; there is at most one at a time.
+class PlanWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PlanWindow(app::Services services);
+
+ private:
+  void CreateProduct();
+  void DeleteProductAfterWarning();
+
+  Store& store_;
+  QComboBox* products_ = nullptr;
+  ui::PictureBox* linkPicture_ = nullptr;
+  ui::PictureBox* itemPicture_ = nullptr;
+};
+
+// Creates and shows the window, or, when it is open already, restores it or brings it
+// to the front as it is.
+void OpenPlanWindow(app::Services services);
+
+}  // namespace veltrano::plans

@@ -1,0 +1,23 @@
+// The window tests run on the offscreen platform, also when test discovery starts
+// this program outside CTest's environment.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryFile>
+
+#include "app/chinese_translations.h"
+
+int main(int argc, char** argv) {
+  // A screen as large as a seller's, so that the main window fits on it.
+  QTemporaryFile screens;
+  screens.open();
+  screens.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  screens.flush();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+  QApplication application(argc, argv);
+  veltrano::app::InstallChineseTranslations(application);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

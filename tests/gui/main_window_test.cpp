@@ -1,0 +1,268 @@
+#include <QBuffer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/show_message.h"
+#include "gui/message_answerer.h"
+#include "gui/window_fixture.h"
+#include "support/disk.h"
+#include "ui/edit_box.h"
+#include "ui/picture_box.h"
+
+namespace veltrano {
+namespace {
+
+using testing::MessageAnswerer;
+using testing::Native;
+using testing::ReadDisk;
+using testing::WriteDisk;
+
+struct ControlRow {
+  const char* name;
+  const char* kind;
+  QRect geometry;
+  const char* text;
+};
+
+QString ShownText(QWidget* control) {
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
+  if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) return edit->toPlainText();
+  return {};
+}
+
+QStringList Entries(const QComboBox* combo) {
+  QStringList entries;
+  for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+  return entries;
+}
+
+using MainWindowTest = testing::WindowTest;
+
+TEST_F(MainWindowTest, IsLaidOutAsItsTableSays) {
+  app::MainWindow* window = OpenMainWindow();
+  EXPECT_EQ(window->windowTitle(), "Veltrano");
+  EXPECT_EQ(window->frameGeometry().size(), QSize(1050, 679));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize it";
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint((screen.width() - 1050) / 2, (screen.height() - 679) / 2));
+  const Qt::WindowFlags flags = window->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::white));
+
+  const QList<QAction*> menus = window->menuBar()->actions();
+  ASSERT_EQ(menus.size(), 1);
+  EXPECT_EQ(menus[0]->text(), "计划管理");
+  ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
+  EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "新建以及管理");
+
+  const ControlRow table[] = {
+      {"透明标签2", "veltrano::ui::TransparentLabel", {7, 12, 65, 32}, "已创建商品："},
+      {"组合框1", "QComboBox", {82, 18, 152, 20}, ""},
+      {"图片框1", "veltrano::ui::PictureBox", {242, 10, 40, 32}, ""},
+      {"图片框2", "veltrano::ui::PictureBox", {290, 13, 25, 25}, ""},
+      {"分组框1", "QGroupBox", {6, 54, 1032, 560}, "操作记录"},
+      {"透明标签1", "veltrano::ui::TransparentLabel", {9, 24, 56, 24}, "操作选项："},
+      {"组合框3", "QComboBox", {70, 26, 115, 20}, ""},
+      {"按钮1", "QPushButton", {196, 21, 104, 28}, "执行"},
+      {"透明标签4", "veltrano::ui::TransparentLabel", {325, 24, 56, 24}, "操作选项："},
+      {"组合框4", "QComboBox", {386, 26, 115, 20}, ""},
+      {"按钮4", "QPushButton", {510, 21, 104, 28}, "查看"},
+      {"按钮3", "QPushButton", {626, 20, 104, 28}, "去重"},
+      {"编辑框1", "veltrano::ui::EditBox", {7, 53, 793, 496}, ""},
+      {"图片框3", "veltrano::ui::PictureBox", {814, 345, 200, 200}, ""},
+  };
+  auto* records = Find<QGroupBox>(window, "分组框1");
+  for (const ControlRow& row : table) {
+    auto* control = Find<QWidget>(window, row.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_STREQ(control->metaObject()->className(), row.kind) << row.name;
+    EXPECT_EQ(control->geometry(), row.geometry) << row.name;
+    EXPECT_EQ(ShownText(control), QString::fromUtf8(row.text)) << row.name;
+    EXPECT_TRUE(control->parentWidget() == records || control == records ||
+                control->parentWidget() == window->centralWidget())
+        << row.name;
+  }
+  EXPECT_EQ(Find<QWidget>(window, "组合框3")->parentWidget(), records);
+  EXPECT_EQ(Find<QWidget>(window, "图片框3")->parentWidget(), records);
+  EXPECT_EQ(Find<QWidget>(window, "图片框1")->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(Find<QWidget>(window, "图片框2")->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(Find<QWidget>(window, "图片框3")->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(MainWindowTest, OffersTheOptionListsWithNothingSelected) {
+  app::MainWindow* window = OpenMainWindow();
+  EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框3")), (QStringList{"组合标题记录", "转化关键词记录", "推广计划备忘"}));
+  EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框4")),
+            (QStringList{"标题组合记录", "转化关键词记录", "推广计划记录", "日志"}));
+  for (const char* name : {"组合框1", "组合框3", "组合框4"}) {
+    EXPECT_EQ(Find<QComboBox>(window, name)->currentIndex(), -1) << name;
+    EXPECT_FALSE(Find<QComboBox>(window, name)->isEditable()) << name;
+  }
+}
+
+TEST_F(MainWindowTest, StartingCreatesTheStorageFolderAndListsItsProducts) {
+  std::filesystem::remove(StoragePath());
+  OpenMainWindow();
+  EXPECT_TRUE(std::filesystem::is_directory(StoragePath()));
+  EXPECT_EQ(store_.root, runFolder_.text() + Ascii("/baobeishuju/"));
+  mainWindow_->close();
+
+  std::filesystem::create_directory(ProductPath(u8"宝贝一"));
+  app::MainWindow* window = OpenMainWindow();
+  EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框1")), QStringList{"宝贝一"});
+}
+
+TEST_F(MainWindowTest, AppendsTheEditBoxToTheChosenRecordAndSaysSo) {
+  std::filesystem::create_directory(ProductPath(u8"123456"));
+  app::MainWindow* window = OpenMainWindow();
+  Pick(Find<QComboBox>(window, "组合框1"), 0);
+  Pick(Find<QComboBox>(window, "组合框3"), 0);
+  QTest::keyClicks(Find<QWidget>(window, "编辑框1"), "abc");
+
+  MessageAnswerer answerer;
+  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  const testing::SeenMessage& message = answerer.seen()[0];
+  EXPECT_EQ(message.caption, "信息：");
+  EXPECT_EQ(message.text, "添加成功");
+  EXPECT_EQ(message.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(message.buttons, QStringList{"确定"});
+  EXPECT_EQ(message.modality, Qt::ApplicationModal);
+  EXPECT_FALSE(message.owned);
+  EXPECT_EQ(ReadDisk(ProductPath(u8"123456") / Native(u8"标题.txt")),
+            "\r\n\r\n" + std::string(testing::kJan5Stamp) + std::string(51, '-') + "\r\nabc");
+  EXPECT_EQ(Find<QComboBox>(window, "组合框3")->currentIndex(), 0) << "the choice stays";
+}
+
+TEST_F(MainWindowTest, ViewsTheChosenRecordIntoTheEditBox) {
+  std::filesystem::create_directory(ProductPath(u8"7"));
+  WriteDisk(ProductPath(u8"7") / Native(u8"操作日志.txt"), "\r\n\xB1\xEA\xCC\xE2 line");
+  app::MainWindow* window = OpenMainWindow();
+  Pick(Find<QComboBox>(window, "组合框1"), 0);
+  Pick(Find<QComboBox>(window, "组合框4"), 3);
+  MessageAnswerer answerer;
+  QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+  EXPECT_EQ(answerer.texts(), QStringList{"加载完毕"});
+  EXPECT_EQ(Find<QPlainTextEdit>(window, "编辑框1")->toPlainText(), "\n标题 line");
+}
+
+TEST_F(MainWindowTest, CommandsNeedAProductAndAnOption) {
+  std::filesystem::create_directory(ProductPath(u8"1"));
+  app::MainWindow* window = OpenMainWindow();
+  QTest::keyClicks(Find<QWidget>(window, "编辑框1"), "abc");
+  {
+    MessageAnswerer answerer;  // no option chosen: nothing at all, even with a product
+    Pick(Find<QComboBox>(window, "组合框1"), 0);
+    QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+    QTest::qWait(30);
+    EXPECT_TRUE(answerer.seen().empty());
+  }
+  // A refresh leaves no product chosen, so both commands ask for one and write nothing.
+  MessageAnswerer answerer;
+  QTest::mouseClick(Find<QWidget>(window, "图片框1"), Qt::LeftButton);
+  Pick(Find<QComboBox>(window, "组合框3"), 1);
+  Pick(Find<QComboBox>(window, "组合框4"), 1);
+  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+  EXPECT_EQ(answerer.texts(), (QStringList{"刷新完毕", "请选择宝贝id", "请选择宝贝id"}));
+  EXPECT_TRUE(std::filesystem::is_empty(ProductPath(u8"1")));
+  EXPECT_EQ(Find<QPlainTextEdit>(window, "编辑框1")->toPlainText(), "abc");
+}
+
+TEST_F(MainWindowTest, RemovesRepeatedLinesWithoutAProduct) {
+  app::MainWindow* window = OpenMainWindow();
+  auto* edit = Find<ui::EditBox>(window, "编辑框1");
+  edit->setPlainText("a\nb\na");
+  MessageAnswerer answerer;
+  QTest::mouseClick(Find<QPushButton>(window, "按钮3"), Qt::LeftButton);
+  EXPECT_EQ(answerer.texts(), QStringList{"去重完毕"});
+  EXPECT_EQ(edit->toPlainText(), "a\nb\n");
+}
+
+TEST_F(MainWindowTest, RefreshingRereadsTheListAndLeavesPictureAndTextAlone) {
+  std::filesystem::create_directory(ProductPath(u8"1"));
+  app::MainWindow* window = OpenMainWindow();
+  auto* products = Find<QComboBox>(window, "组合框1");
+  Pick(products, 0);
+  auto* edit = Find<QPlainTextEdit>(window, "编辑框1");
+  edit->setPlainText("kept");
+  auto* picture = Find<ui::PictureBox>(window, "图片框3");
+  const QByteArray bmp = [] {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+  }();
+  picture->SetPictureBytes(std::string_view(bmp.constData(), bmp.size()));
+  ASSERT_TRUE(picture->HasPicture());
+
+  std::filesystem::create_directory(ProductPath(u8"2"));
+  MessageAnswerer answerer;
+  QTest::mouseClick(Find<QWidget>(window, "图片框1"), Qt::LeftButton);
+  EXPECT_EQ(answerer.texts(), QStringList{"刷新完毕"});
+  QStringList entries = Entries(products);
+  entries.sort();
+  EXPECT_EQ(entries, (QStringList{"1", "2"}));
+  EXPECT_EQ(products->currentIndex(), -1);
+  EXPECT_EQ(products->currentText(), "");
+  EXPECT_EQ(edit->toPlainText(), "kept");
+  EXPECT_TRUE(picture->HasPicture());
+}
+
+TEST_F(MainWindowTest, KeysMoveTheFocusAndEscCloses) {
+  app::MainWindow* window = OpenMainWindow();
+  auto* products = Find<QWidget>(window, "组合框1");
+  products->setFocus();
+  QStringList order{QString::fromUtf8("组合框1")};
+  for (int step = 0; step < 7; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(order, (QStringList{"组合框1", "组合框3", "按钮1", "组合框4", "按钮4", "按钮3", "编辑框1", "组合框1"}));
+
+  MessageAnswerer answerer;  // Enter outside the edit box does nothing
+  Find<QWidget>(window, "按钮3")->setFocus();
+  QTest::keyClick(Find<QWidget>(window, "按钮3"), Qt::Key_Return);
+  QTest::qWait(30);
+  EXPECT_TRUE(answerer.seen().empty());
+
+  auto* edit = Find<QPlainTextEdit>(window, "编辑框1");
+  edit->setFocus();
+  QTest::keyClicks(edit, "a");
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClicks(edit, "b");
+  EXPECT_EQ(edit->toPlainText(), "a\nb");
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return mainWindow_.isNull(); }));
+}
+
+TEST_F(MainWindowTest, SpeaksChineseInTheToolkitsOwnWordsToo) {
+  MessageAnswerer answerer({QMessageBox::No});
+  EXPECT_EQ(app::ShowMessage("?", app::kYesNoButtons), app::kAnswerNo);
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  const QString buttons = answerer.seen()[0].buttons.join(' ');
+  EXPECT_TRUE(buttons.contains("是") && buttons.contains("否")) << buttons.toStdString();
+
+  app::MainWindow* window = OpenMainWindow();
+  std::unique_ptr<QMenu> menu(Find<QPlainTextEdit>(window, "编辑框1")->createStandardContextMenu());
+  QStringList actions;
+  for (QAction* action : menu->actions()) actions << action->text();
+  EXPECT_TRUE(actions.join(' ').contains("复制")) << actions.join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace veltrano

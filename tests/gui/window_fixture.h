@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPointer>
+#include <QTest>
+
+#include <filesystem>
+
+#include "gui/qt_printing.h"
+
+#include "app/start_program.h"
+#include "platform/curl_http_transport.h"
+#include "platform/native_file_system.h"
+#include "platform/plain_fetch.h"
+#include "support/fake_clock.h"
+#include "support/store_fixture.h"
+#include "support/temp_folder.h"
+
+namespace veltrano::testing {
+
+// A main window over a fresh run folder, closed after the test.
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() { std::filesystem::create_directory(StoragePath()); }
+
+  void TearDown() override {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  std::filesystem::path StoragePath() const { return runFolder_.path() / "baobeishuju"; }
+  std::filesystem::path ProductPath(std::u8string_view id) const { return StoragePath() / std::filesystem::path(id); }
+
+  app::MainWindow* OpenMainWindow() {
+    mainWindow_ = app::StartProgram({store_, itemPreview_}, runFolder_.text());
+    mainWindow_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
+    return mainWindow_;
+  }
+
+  template <typename Control>
+  Control* Find(QWidget* window, const char* name) {
+    auto* control = window->findChild<Control*>(QString::fromUtf8(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  // Picks an entry from the dropped-down list as a user does, with the keyboard.
+  static void Pick(QComboBox* combo, int index) {
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    list->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+  }
+
+  TempFolder runFolder_;
+  platform::NativeFileSystem files_;
+  FakeClock clock_{{kJan5}};
+  Store store_{files_, clock_, {}};
+  // Nothing listens on port 1: a picked product's page fails at once.
+  platform::CurlHttpTransport transport_;
+  platform::PlainFetch plainFetch_;
+  preview::ItemPreview itemPreview_{Text("127.0.0.1:1"), transport_, plainFetch_,
+                                    [] { QCoreApplication::processEvents(); }};
+  QPointer<app::MainWindow> mainWindow_;
+};
+
+}  // namespace veltrano::testing

@@ -1,0 +1,65 @@
+#include "ui/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/decoders/picture_format.h"
+#include "ui/picture_decoding.h"
+
+namespace veltrano::ui {
+
+PictureBox::PictureBox(const QColor& background, QWidget* parent) : QWidget(parent), background_(background) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureBox::SetPictureBytes(std::string_view bytes) {
+  DropPicture();
+  bytes_ = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (SniffPictureFormat(bytes) == PictureFormat::Gif) {
+    if (!StartMovie()) DropPicture();
+  } else if (std::optional<QImage> image = DecodeStillPicture(bytes, size())) {
+    still_ = std::move(*image);
+  }
+  update();
+}
+
+bool PictureBox::StartMovie() {
+  movieSource_ = std::make_unique<QBuffer>(&bytes_);
+  movieSource_->open(QIODevice::ReadOnly);
+  movie_ = std::make_unique<QMovie>(movieSource_.get(), "gif");
+  movie_->setCacheMode(QMovie::CacheNone);
+  if (!movie_->isValid() || !movie_->jumpToFrame(0) || movie_->currentImage().isNull()) return false;
+  connect(movie_.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
+  if (movie_->frameCount() != 1) movie_->start();
+  return true;
+}
+
+void PictureBox::DropPicture() {
+  movie_.reset();
+  movieSource_.reset();
+  still_ = QImage();
+  scaled_ = QImage();
+}
+
+bool PictureBox::HasPicture() const { return !CurrentFrame().isNull(); }
+
+QImage PictureBox::CurrentFrame() const { return movie_ ? movie_->currentImage() : still_; }
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), background_);
+  const QImage frame = CurrentFrame();
+  if (frame.isNull()) return;
+  if (scaled_.size() != size() || scaledFrom_ != frame.cacheKey()) {
+    scaled_ = frame.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaledFrom_ = frame.cacheKey();
+  }
+  painter.drawImage(0, 0, scaled_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit pressed();
+}
+
+}  // namespace veltrano::ui

@@ -1,0 +1,46 @@
+#include "ui/picture_decoding.h"
+
+#include <utility>
+
+#include "ui/decoders/decoded_image.h"
+#include "ui/decoders/picture_format.h"
+
+namespace veltrano::ui {
+namespace {
+
+std::optional<QImage> ToQImage(std::optional<DecodedImage> decoded) {
+  if (!decoded) return std::nullopt;
+  // The image takes over the pixel buffer instead of copying it.
+  auto* pixels = new std::vector<std::uint8_t>(std::move(decoded->rgba));
+  return QImage(
+      pixels->data(), decoded->width, decoded->height, decoded->width * 4, QImage::Format_RGBA8888,
+      [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, pixels);
+}
+
+std::optional<QImage> ReadWithToolkit(std::string_view bytes, const char* format) {
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), format)) {
+    return std::nullopt;
+  }
+  return image;
+}
+
+}  // namespace
+
+std::optional<QImage> DecodeStillPicture(std::string_view bytes, std::optional<QSize> shownAt) {
+  switch (SniffPictureFormat(bytes)) {
+    case PictureFormat::Jpeg:
+      return ToQImage(shownAt ? DecodeJpeg(bytes, PictureSize{shownAt->width(), shownAt->height()})
+                              : DecodeJpeg(bytes));
+    case PictureFormat::Png: return ToQImage(DecodePng(bytes));
+    case PictureFormat::Pcx: return ToQImage(DecodePcx(bytes));
+    case PictureFormat::Bmp: return ReadWithToolkit(bytes, "BMP");
+    case PictureFormat::Icon: return ReadWithToolkit(bytes, "ICO");
+    case PictureFormat::Cursor: return ReadWithToolkit(bytes, "CUR");
+    case PictureFormat::Gif:
+    case PictureFormat::None: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace veltrano::ui
