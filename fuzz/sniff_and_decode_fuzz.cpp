@@ -1,6 +1,7 @@
 // The road bytes from the network take: sniffed, then handed to the decoder of their format.
 
 #include "fuzz/checked_decoding.h"
+#include "ui/decoders/complete_picture.h"
 #include "ui/decoders/picture_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,7 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case PictureFormat::Pcx:
       veltrano::fuzz::CheckDecoded(DecodePcx(bytes));
       break;
-    default:  // read by the toolkit's own readers
+    case PictureFormat::Bmp:  // checked here, then read by the toolkit's own readers
+      IsCompleteBmp(bytes);
+      break;
+    case PictureFormat::Gif:
+      IsCompleteGif(bytes);
+      break;
+    default:
       break;
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/decoders/complete_picture.h"
 #include "ui/decoders/picture_format.h"
 #include "ui/picture_decoding.h"
 
@@ -17,7 +18,7 @@ void PictureBox::SetPictureBytes(std::string_view bytes) {
   DropPicture();
   bytes_ = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
   if (SniffPictureFormat(bytes) == PictureFormat::Gif) {
-    if (!StartMovie()) DropPicture();
+    if (!IsCompleteGif(bytes) || !StartMovie()) DropPicture();
   } else if (std::optional<QImage> image = DecodeStillPicture(bytes, size())) {
     still_ = std::move(*image);
   }
@@ -29,9 +30,15 @@ bool PictureBox::StartMovie() {
   movieSource_->open(QIODevice::ReadOnly);
   movie_ = std::make_unique<QMovie>(movieSource_.get(), "gif");
   movie_->setCacheMode(QMovie::CacheNone);
-  if (!movie_->isValid() || !movie_->jumpToFrame(0) || movie_->currentImage().isNull()) return false;
+  if (!movie_->isValid()) return false;
+  // Starting reads the first frame, so the animation begins with it.
+  if (movie_->frameCount() == 1) {
+    movie_->jumpToFrame(0);
+  } else {
+    movie_->start();
+  }
+  if (movie_->currentImage().isNull()) return false;
   connect(movie_.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
-  if (movie_->frameCount() != 1) movie_->start();
   return true;
 }
 

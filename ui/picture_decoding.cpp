@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/decoders/complete_picture.h"
 #include "ui/decoders/decoded_image.h"
 #include "ui/decoders/picture_format.h"
 
@@ -34,7 +35,9 @@ std::optional<QImage> DecodeStillPicture(std::string_view bytes, std::optional<Q
                               : DecodeJpeg(bytes));
     case PictureFormat::Png: return ToQImage(DecodePng(bytes));
     case PictureFormat::Pcx: return ToQImage(DecodePcx(bytes));
-    case PictureFormat::Bmp: return ReadWithToolkit(bytes, "BMP");
+    case PictureFormat::Bmp:
+      if (!IsCompleteBmp(bytes)) return std::nullopt;
+      return ReadWithToolkit(bytes, "BMP");
     case PictureFormat::Icon: return ReadWithToolkit(bytes, "ICO");
     case PictureFormat::Cursor: return ReadWithToolkit(bytes, "CUR");
     case PictureFormat::Gif:

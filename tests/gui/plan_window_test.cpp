@@ -1,8 +1,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -21,35 +19,7 @@ using testing::ReadDisk;
 
 class PlanWindowTest : public testing::WindowTest {
  protected:
-  // Opens the plan window from the main window's menu, with the mouse.
-  plans::PlanWindow* OpenFromMenu() {
-    QMenuBar* bar = mainWindow_->menuBar();
-    QAction* menu = bar->actions().front();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
-    QMenu* items = menu->menu();
-    EXPECT_TRUE(QTest::qWaitFor([items] { return items->isVisible(); }));
-    QAction* item = items->actions().front();
-    QTest::mouseClick(items, Qt::LeftButton, {}, items->actionGeometry(item).center());
-    if (PlanWindows().empty()) return nullptr;
-    EXPECT_TRUE(QTest::qWaitForWindowActive(PlanWindows().front()));
-    return PlanWindows().front();
-  }
-
-  static QList<plans::PlanWindow*> PlanWindows() {
-    QList<plans::PlanWindow*> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (auto* plan = qobject_cast<plans::PlanWindow*>(window); plan && plan->isVisible()) windows << plan;
-    }
-    return windows;
-  }
-
   void SetUp() override { OpenMainWindow(); }
-
-  void TypeId(plans::PlanWindow* window, const QString& id) {
-    auto* products = Find<QComboBox>(window, "组合框1");
-    products->lineEdit()->clear();
-    QTest::keyClicks(products->lineEdit(), id);
-  }
 };
 
 TEST_F(PlanWindowTest, IsLaidOutAsItsTableSays) {

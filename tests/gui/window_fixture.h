@@ -4,6 +4,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 
@@ -15,6 +18,7 @@
 #include "platform/curl_http_transport.h"
 #include "platform/native_file_system.h"
 #include "platform/plain_fetch.h"
+#include "plans/plan_window.h"
 #include "support/fake_clock.h"
 #include "support/store_fixture.h"
 #include "support/temp_folder.h"
@@ -35,11 +39,42 @@ class WindowTest : public ::testing::Test {
   std::filesystem::path StoragePath() const { return runFolder_.path() / "baobeishuju"; }
   std::filesystem::path ProductPath(std::u8string_view id) const { return StoragePath() / std::filesystem::path(id); }
 
-  app::MainWindow* OpenMainWindow() {
-    mainWindow_ = app::StartProgram({store_, itemPreview_}, runFolder_.text());
+  // The windows fetch item pages and pictures with `itemPreview`, which outlives them.
+  app::MainWindow* OpenMainWindow(const preview::ItemPreview& itemPreview) {
+    mainWindow_ = app::StartProgram({store_, itemPreview}, runFolder_.text());
     mainWindow_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
     return mainWindow_;
+  }
+  app::MainWindow* OpenMainWindow() { return OpenMainWindow(itemPreview_); }
+
+  // Opens the plan window from the main window's menu, with the mouse.
+  plans::PlanWindow* OpenFromMenu() {
+    QMenuBar* bar = mainWindow_->menuBar();
+    QAction* menu = bar->actions().front();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+    QMenu* items = menu->menu();
+    EXPECT_TRUE(QTest::qWaitFor([items] { return items->isVisible(); }));
+    QAction* item = items->actions().front();
+    QTest::mouseClick(items, Qt::LeftButton, {}, items->actionGeometry(item).center());
+    if (PlanWindows().empty()) return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowActive(PlanWindows().front()));
+    return PlanWindows().front();
+  }
+
+  static QList<plans::PlanWindow*> PlanWindows() {
+    QList<plans::PlanWindow*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* plan = qobject_cast<plans::PlanWindow*>(window); plan && plan->isVisible()) windows << plan;
+    }
+    return windows;
+  }
+
+  // Types into the plan window's editable product box, replacing what it held.
+  void TypeId(plans::PlanWindow* window, const QString& id) {
+    auto* products = Find<QComboBox>(window, "组合框1");
+    products->lineEdit()->clear();
+    QTest::keyClicks(products->lineEdit(), id);
   }
 
   template <typename Control>

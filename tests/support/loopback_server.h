@@ -31,6 +31,9 @@ class LoopbackServer final {
   httplib::Server& server() { return *server_; }
 
   void Start() {
+    // A response goes out in several small writes; held back for the client's delayed
+    // acknowledgement, each would take some 40 ms.
+    server_->set_tcp_nodelay(true);
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only ends a server that has begun to listen.
