@@ -122,6 +122,14 @@ TEST_F(PlanWindowTest, DeletesOnlyAfterYes) {
     EXPECT_EQ(answerer.seen()[0].caption, "信息：");
     EXPECT_TRUE(std::filesystem::exists(ProductPath(u8"9")));
   }
+  {
+    MessageAnswerer answerer;  // an id that names no folder is refused before the warning
+    TypeId(window, "..");
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(answerer.texts(), QStringList{"宝贝id无效"});
+    EXPECT_TRUE(std::filesystem::exists(StoragePath()));
+  }
+  TypeId(window, "9");
   MessageAnswerer answerer({QMessageBox::Yes});
   QTest::mouseClick(remove, Qt::LeftButton);
   EXPECT_EQ(answerer.texts(), QStringList{"删除数据不可恢复请谨慎操作"});
