@@ -7,7 +7,8 @@ namespace veltrano::app {
 
 void InstallChineseTranslations(QCoreApplication& application) {
   auto* translator = new QTranslator(&application);
-  if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(translator);
   }
 }

@@ -19,7 +19,8 @@ void ItemPreviewBinding::ShowItemPicture() {
 }
 
 void ItemPreviewBinding::OpenItemPage() {
-  if (const std::optional<Text> page = preview::ItemPageFor(preview_, ComboText(products_))) ui::OpenUrl(*page);
+  if (const std::optional<Text> page = preview::ItemPageFor(preview_, ComboText(products_)))
+    ui::OpenUrl(*page);
 }
 
 }  // namespace veltrano::app

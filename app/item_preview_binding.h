@@ -13,8 +13,8 @@ namespace veltrano::app {
 // and opens the product's item page when its link picture is pressed.
 class ItemPreviewBinding final : public QObject {
  public:
-  ItemPreviewBinding(const preview::ItemPreview& preview, QComboBox* products, ui::PictureBox* picture,
-                     ui::PictureBox* link);
+  ItemPreviewBinding(const preview::ItemPreview& preview, QComboBox* products,
+                     ui::PictureBox* picture, ui::PictureBox* link);
 
  private:
   void ShowItemPicture();

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
-
 #include <array>
 
 #include "app/item_preview_binding.h"
@@ -19,11 +18,13 @@
 namespace veltrano::app {
 namespace {
 
-constexpr std::array kAppendKinds{RecordKind::Titles, RecordKind::ConvertedKeywords, RecordKind::PlanMemo};
-constexpr std::array kViewKinds{RecordKind::Titles, RecordKind::ConvertedKeywords, RecordKind::PlanMemo,
-                                RecordKind::OperationLog};
+constexpr std::array kAppendKinds{RecordKind::Titles, RecordKind::ConvertedKeywords,
+                                  RecordKind::PlanMemo};
+constexpr std::array kViewKinds{RecordKind::Titles, RecordKind::ConvertedKeywords,
+                                RecordKind::PlanMemo, RecordKind::OperationLog};
 
-QComboBox* PlaceComboBox(QWidget* parent, const char* name, QRect geometry, const QStringList& entries) {
+QComboBox* PlaceComboBox(QWidget* parent, const char* name, QRect geometry,
+                         const QStringList& entries) {
   auto* combo = Place<QComboBox>(parent, name, geometry);
   SetUpComboBox(combo, false);
   combo->addItems(entries);
@@ -33,7 +34,8 @@ QComboBox* PlaceComboBox(QWidget* parent, const char* name, QRect geometry, cons
 
 }  // namespace
 
-MainWindow::MainWindow(Services services, TextView runFolder) : services_(services), store_(services.store) {
+MainWindow::MainWindow(Services services, TextView runFolder)
+    : services_(services), store_(services.store) {
   SetUpFixedWindow(this, QStringLiteral("Veltrano"), QSize(1050, 679));
   QMenu* plans = menuBar()->addMenu(QStringLiteral("计划管理"));
   connect(plans->addAction(QStringLiteral("新建以及管理")), &QAction::triggered, this,
@@ -50,22 +52,27 @@ void MainWindow::BuildControls() {
 
   Place<ui::TransparentLabel>(client, "透明标签2", {7, 12, 65, 32}, QStringLiteral("已创建商品："));
   products_ = PlaceComboBox(client, "组合框1", {82, 18, 152, 20}, {});
-  refreshPicture_ = PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white, ui::RefreshPictureBytes());
-  linkPicture_ = PlaceLinkPicture(client, "图片框2", {290, 13, 25, 25}, palette().color(QPalette::Button),
-                                  ui::LinkPictureBytes());
+  refreshPicture_ =
+      PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white, ui::RefreshPictureBytes());
+  linkPicture_ = PlaceLinkPicture(client, "图片框2", {290, 13, 25, 25},
+                                  palette().color(QPalette::Button), ui::LinkPictureBytes());
 
-  auto* records = Place<QGroupBox>(client, "分组框1", {6, 54, 1032, 560}, QStringLiteral("操作记录"));
+  auto* records =
+      Place<QGroupBox>(client, "分组框1", {6, 54, 1032, 560}, QStringLiteral("操作记录"));
   records->setAlignment(Qt::AlignLeft);
   Place<ui::TransparentLabel>(records, "透明标签1", {9, 24, 56, 24}, QStringLiteral("操作选项："));
   appendKinds_ = PlaceComboBox(records, "组合框3", {70, 26, 115, 20},
-                               {QStringLiteral("组合标题记录"), QStringLiteral("转化关键词记录"), QStringLiteral("推广计划备忘")});
+                               {QStringLiteral("组合标题记录"), QStringLiteral("转化关键词记录"),
+                                QStringLiteral("推广计划备忘")});
   auto* append = Place<QPushButton>(records, "按钮1", {196, 21, 104, 28}, QStringLiteral("执行"));
-  Place<ui::TransparentLabel>(records, "透明标签4", {325, 24, 56, 24}, QStringLiteral("操作选项："));
+  Place<ui::TransparentLabel>(records, "透明标签4", {325, 24, 56, 24},
+                              QStringLiteral("操作选项："));
   viewKinds_ = PlaceComboBox(records, "组合框4", {386, 26, 115, 20},
-                             {QStringLiteral("标题组合记录"), QStringLiteral("转化关键词记录"), QStringLiteral("推广计划记录"),
-                              QStringLiteral("日志")});
+                             {QStringLiteral("标题组合记录"), QStringLiteral("转化关键词记录"),
+                              QStringLiteral("推广计划记录"), QStringLiteral("日志")});
   auto* view = Place<QPushButton>(records, "按钮4", {510, 21, 104, 28}, QStringLiteral("查看"));
-  auto* deduplicate = Place<QPushButton>(records, "按钮3", {626, 20, 104, 28}, QStringLiteral("去重"));
+  auto* deduplicate =
+      Place<QPushButton>(records, "按钮3", {626, 20, 104, 28}, QStringLiteral("去重"));
   editBox_ = Place<ui::EditBox>(records, "编辑框1", {7, 53, 793, 496});
   itemPicture_ = Place<ui::PictureBox>(records, "图片框3", QRect{814, 345, 200, 200}, Qt::white);
 
@@ -92,7 +99,8 @@ bool MainWindow::ProductChosen() {
 void MainWindow::AppendRecordOfChosenKind() {
   const int chosen = appendKinds_->currentIndex();
   if (chosen < 0 || !ProductChosen()) return;
-  ShowMessage(AppendRecord(store_, ComboText(products_), editBox_->StoredText(), kAppendKinds[chosen]));
+  ShowMessage(
+      AppendRecord(store_, ComboText(products_), editBox_->StoredText(), kAppendKinds[chosen]));
 }
 
 void MainWindow::ViewRecordOfChosenKind() {

@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-
 #include <string_view>
 #include <utility>
 
@@ -23,8 +22,8 @@ Control* Place(QWidget* parent, const char* name, QRect geometry, Arguments&&...
 }
 
 // A picture that acts as a button: the pointing hand over it.
-inline ui::PictureBox* PlaceLinkPicture(QWidget* parent, const char* name, QRect geometry, const QColor& background,
-                                        std::string_view picture) {
+inline ui::PictureBox* PlaceLinkPicture(QWidget* parent, const char* name, QRect geometry,
+                                        const QColor& background, std::string_view picture) {
   auto* box = Place<ui::PictureBox>(parent, name, geometry, background);
   box->setCursor(Qt::PointingHandCursor);
   box->SetPictureBytes(picture);

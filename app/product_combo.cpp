@@ -19,7 +19,8 @@ class TallerEntryDelegate final : public QStyledItemDelegate {
   TallerEntryDelegate(QAbstractItemDelegate* original, QObject* parent)
       : QStyledItemDelegate(parent), original_(original) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     original_->paint(painter, option, index);
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -60,6 +61,8 @@ void FillProductCombo(QComboBox* combo, const Store& store) {
   combo->setCurrentIndex(-1);
 }
 
-Text ComboText(const QComboBox* combo) { return ui::StoredFromQString(combo->currentText()); }
+Text ComboText(const QComboBox* combo) {
+  return ui::StoredFromQString(combo->currentText());
+}
 
 }  // namespace veltrano::app

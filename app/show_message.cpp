@@ -12,9 +12,12 @@ int ShowMessage(const QString& text, int buttons) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："), text, offered, nullptr);
   box.setWindowModality(Qt::ApplicationModal);
   switch (box.exec()) {
-    case QMessageBox::Yes: return kAnswerYes;
-    case QMessageBox::No: return kAnswerNo;
-    default: return kAnswerOk;
+    case QMessageBox::Yes:
+      return kAnswerYes;
+    case QMessageBox::No:
+      return kAnswerNo;
+    default:
+      return kAnswerOk;
   }
 }
 

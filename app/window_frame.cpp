@@ -15,7 +15,8 @@ namespace {
 // client area follows whenever that size changes, so the outer size stays as asked.
 class OuterSizeKeeper final : public QObject {
  public:
-  OuterSizeKeeper(QWidget* window, QSize outerSize) : QObject(window), window_(window), outerSize_(outerSize) {
+  OuterSizeKeeper(QWidget* window, QSize outerSize)
+      : QObject(window), window_(window), outerSize_(outerSize) {
     window->installEventFilter(this);
     Apply();
   }
@@ -27,7 +28,8 @@ class OuterSizeKeeper final : public QObject {
 
  private:
   void Apply() {
-    const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+    const QMargins frame =
+        window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
     if (applied_ && frame == frame_) return;
     applied_ = true;
     frame_ = frame;
@@ -44,8 +46,9 @@ class OuterSizeKeeper final : public QObject {
 
 void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize) {
   window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint);
   window->setWindowTitle(title);
   window->setWindowIcon(ProgramIcon());
   QPalette colours = window->palette();

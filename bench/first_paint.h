@@ -9,7 +9,9 @@
 
 class QuitAfterFirstPaint final : public QObject {
  public:
-  explicit QuitAfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  explicit QuitAfterFirstPaint(QWidget* window) : QObject(window) {
+    window->installEventFilter(this);
+  }
 
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) QCoreApplication::exit(0);

@@ -25,8 +25,8 @@ PlanWindow::PlanWindow(app::Services services) : store_(services.store) {
   app::SetUpComboBox(products_, true);
   auto* create = Place<QPushButton>(this, "按钮1", {296, 18, 72, 24}, QStringLiteral("创建"));
   auto* remove = Place<QPushButton>(this, "按钮2", {377, 18, 72, 24}, QStringLiteral("删除"));
-  linkPicture_ = app::PlaceLinkPicture(this, "图片框1", {456, 16, 32, 24}, palette().color(QPalette::Button),
-                                       ui::LinkPictureBytes());
+  linkPicture_ = app::PlaceLinkPicture(this, "图片框1", {456, 16, 32, 24},
+                                       palette().color(QPalette::Button), ui::LinkPictureBytes());
   itemPicture_ = Place<ui::PictureBox>(this, "图片框2", QRect{16, 66, 200, 200}, Qt::white);
 
   new app::ItemPreviewBinding(services.itemPreview, products_, itemPicture_, linkPicture_);
@@ -47,11 +47,13 @@ void PlanWindow::CreateProduct() {
 
 void PlanWindow::DeleteProductAfterWarning() {
   if (products_->currentText().isEmpty()) return;
-  if (const Message refusal = ProductIdRefusal(app::ComboText(products_)); refusal != Message::None) {
+  if (const Message refusal = ProductIdRefusal(app::ComboText(products_));
+      refusal != Message::None) {
     app::ShowMessage(refusal);
     return;
   }
-  if (app::ShowMessage(ui::ToQString(MessageText(Message::ConfirmDelete)), app::kYesNoButtons) != app::kAnswerYes) {
+  if (app::ShowMessage(ui::ToQString(MessageText(Message::ConfirmDelete)), app::kYesNoButtons) !=
+      app::kAnswerYes) {
     return;
   }
   const FolderChangeOutcome outcome = DeleteProductFolder(store_, app::ComboText(products_));

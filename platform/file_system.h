@@ -38,7 +38,8 @@ class FileSystem {
   virtual EntryKind Kind(TextView path) = 0;
   // Calls `visit` for each entry of the folder in the file system's own order, "." and
   // ".." left out. False when the folder cannot be listed.
-  virtual bool ListFolder(TextView folder, const std::function<void(const FolderEntry&)>& visit) = 0;
+  virtual bool ListFolder(TextView folder,
+                          const std::function<void(const FolderEntry&)>& visit) = 0;
   // One level; the parent must exist.
   virtual bool CreateFolder(TextView path) = 0;
   // Only an empty folder goes.

@@ -17,7 +17,9 @@
 namespace veltrano::platform {
 namespace {
 
-std::string NativeName(TextView path) { return Utf8FromStored(path); }
+std::string NativeName(TextView path) {
+  return Utf8FromStored(path);
+}
 
 // The file descriptor is closed whichever way a function leaves.
 class FileDescriptor final {
@@ -79,7 +81,8 @@ std::string ParentFolder(const std::string& native) {
 
 bool IsReadOnly(const std::string& native, const struct stat& status) {
   // Root may write anything, so the permission bits themselves say "read-only".
-  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(native.c_str(), W_OK) != 0;
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+         ::access(native.c_str(), W_OK) != 0;
 }
 
 void SyncFolder(const std::string& native) {
@@ -124,7 +127,8 @@ EntryKind NativeFileSystem::Kind(TextView path) {
   return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::File;
 }
 
-bool NativeFileSystem::ListFolder(TextView folder, const std::function<void(const FolderEntry&)>& visit) {
+bool NativeFileSystem::ListFolder(TextView folder,
+                                  const std::function<void(const FolderEntry&)>& visit) {
   const std::string native = NativeName(folder);
   DIR* stream = folder.empty() ? nullptr : ::opendir(native.c_str());
   if (stream == nullptr) return false;
@@ -143,7 +147,8 @@ bool NativeFileSystem::ListFolder(TextView folder, const std::function<void(cons
     found.isFolder = type == DT_DIR;
     if (found.isLink) {
       struct stat target {};
-      found.isFolder = ::fstatat(::dirfd(stream), entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+      found.isFolder =
+          ::fstatat(::dirfd(stream), entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
     }
     visit(found);
   }
@@ -170,7 +175,8 @@ FileContent NativeFileSystem::ReadFile(TextView path) {
     return {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}};
   }
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {ReadStatus::Failed, {}};
+  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    return {ReadStatus::Failed, {}};
 
   // One byte more than the file holds, so that the read that finds its end needs no
   // room of its own: growing a large buffer would copy it whole.

@@ -29,7 +29,8 @@ std::optional<std::string> Encode(UConverter& converter, UChar32 codePoint) {
   std::array<char, 8> bytes{};
   UErrorCode status = U_ZERO_ERROR;
   ucnv_reset(&converter);
-  const int32_t written = ucnv_fromUChars(&converter, bytes.data(), bytes.size(), units.data(), length, &status);
+  const int32_t written =
+      ucnv_fromUChars(&converter, bytes.data(), bytes.size(), units.data(), length, &status);
   if (U_FAILURE(status) || written <= 0) return std::nullopt;
   return std::string(bytes.data(), written);
 }
@@ -54,7 +55,8 @@ UConverter& StrictCp936() {
   thread_local ConverterHandle converter = [] {
     ConverterHandle opened = OpenConverter(kWindowsCp936);
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
     ucnv_setToUCallBack(opened.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     return opened;
   }();
@@ -65,7 +67,8 @@ UConverter& StrictGb18030() {
   thread_local ConverterHandle converter = [] {
     ConverterHandle opened = OpenConverter(kGb18030);
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
     ucnv_setToUCallBack(opened.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     return opened;
   }();
@@ -141,8 +144,9 @@ void AppendCp936(std::u16string& out, std::string_view bytes) {
   const std::size_t used = out.size();
   out.resize(used + bytes.size());  // never more units than bytes
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = ucnv_toUChars(&ReadingConverter(), out.data() + used, static_cast<int32_t>(bytes.size()),
-                                       bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  const int32_t length =
+      ucnv_toUChars(&ReadingConverter(), out.data() + used, static_cast<int32_t>(bytes.size()),
+                    bytes.data(), static_cast<int32_t>(bytes.size()), &status);
   out.resize(used + (U_FAILURE(status) ? 0 : length));
 }
 
@@ -151,8 +155,9 @@ void AppendCp936(std::u16string& out, std::string_view bytes) {
 Text StoredFromUtf16(std::u16string_view text) {
   std::string bytes(text.size() * 4, '\0');  // a unit never needs more than four bytes
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = ucnv_fromUChars(&StoringConverter(), bytes.data(), static_cast<int32_t>(bytes.size()),
-                                         text.data(), static_cast<int32_t>(text.size()), &status);
+  const int32_t length =
+      ucnv_fromUChars(&StoringConverter(), bytes.data(), static_cast<int32_t>(bytes.size()),
+                      text.data(), static_cast<int32_t>(text.size()), &status);
   bytes.resize(U_FAILURE(status) ? 0 : length);
   return Text::Raw(std::move(bytes));
 }

@@ -27,7 +27,8 @@ std::string Utf8FromUtf16(std::u16string_view units);
 
 // A Chinese source literal as a stored text: Cp936(u8"标题.txt").
 inline Text Cp936(std::u8string_view literal) {
-  return StoredFromUtf8(std::string_view(reinterpret_cast<const char*>(literal.data()), literal.size()));
+  return StoredFromUtf8(
+      std::string_view(reinterpret_cast<const char*>(literal.data()), literal.size()));
 }
 
 }  // namespace veltrano::platform

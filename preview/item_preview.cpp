@@ -6,7 +6,9 @@
 
 namespace veltrano::preview {
 
-Text DefaultItemHost() { return Ascii(VELTRANO_ITEM_HOST); }
+Text DefaultItemHost() {
+  return Ascii(VELTRANO_ITEM_HOST);
+}
 
 Text ItemPageUrl(TextView itemHost, TextView productId) {
   return Text("https://") + itemHost + Ascii("/item.htm?&id=") + productId;

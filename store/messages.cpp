@@ -4,15 +4,24 @@ namespace veltrano {
 
 std::u8string_view MessageText(Message message) {
   switch (message) {
-    case Message::None: return u8"";
-    case Message::Loaded: return u8"加载完毕";
-    case Message::Added: return u8"添加成功";
-    case Message::AddFailed: return u8"添加失败";
-    case Message::Deduplicated: return u8"去重完毕";
-    case Message::Refreshed: return u8"刷新完毕";
-    case Message::SelectProduct: return u8"请选择宝贝id";
-    case Message::InvalidProductId: return u8"宝贝id无效";
-    case Message::ConfirmDelete: return u8"删除数据不可恢复请谨慎操作";
+    case Message::None:
+      return u8"";
+    case Message::Loaded:
+      return u8"加载完毕";
+    case Message::Added:
+      return u8"添加成功";
+    case Message::AddFailed:
+      return u8"添加失败";
+    case Message::Deduplicated:
+      return u8"去重完毕";
+    case Message::Refreshed:
+      return u8"刷新完毕";
+    case Message::SelectProduct:
+      return u8"请选择宝贝id";
+    case Message::InvalidProductId:
+      return u8"宝贝id无效";
+    case Message::ConfirmDelete:
+      return u8"删除数据不可恢复请谨慎操作";
   }
   return u8"";
 }

@@ -19,7 +19,9 @@ std::vector<Text> ListSubfolders(platform::FileSystem& files, TextView folder,
   return names;
 }
 
-Text ProductIdOf(TextView comboText) { return TrimSpaces(comboText); }
+Text ProductIdOf(TextView comboText) {
+  return TrimSpaces(comboText);
+}
 
 bool IsPlainFolderName(TextView productId) {
   if (productId.empty() || productId == Ascii(".") || productId == Ascii("..")) return false;
@@ -27,7 +29,8 @@ bool IsPlainFolderName(TextView productId) {
   for (std::size_t i = 0; i < productId.size(); i += CharLength(productId, i)) {
     if (CharLength(productId, i) == 2) continue;  // a trail byte may look like "\" or "|"
     const unsigned char byte = productId[i];
-    if (byte < 0x20 || byte == 0x7F || kForbidden.find(static_cast<char>(byte)) != std::string_view::npos) {
+    if (byte < 0x20 || byte == 0x7F ||
+        kForbidden.find(static_cast<char>(byte)) != std::string_view::npos) {
       return false;
     }
   }

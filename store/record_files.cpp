@@ -13,7 +13,7 @@ namespace {
 constexpr Ascii kLineEnd = "\r\n";
 constexpr Ascii kEntrySeparator = "\r\n\r\n";
 constexpr Ascii kRule = "---------------------------------------------------";  // 51 hyphens
-constexpr Ascii kLogGap = "          ";                                          // ten spaces
+constexpr Ascii kLogGap = "          ";                                         // ten spaces
 
 Text ProductFolder(const Store& store, TextView comboText) {
   return store.root + ProductIdOf(comboText) + platform::kPathSeparator;

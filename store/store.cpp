@@ -10,7 +10,9 @@ Text StorageFolderOf(TextView runFolder) {
 
 }  // namespace
 
-Text StoreRootOf(TextView runFolder) { return StorageFolderOf(runFolder) + platform::kPathSeparator; }
+Text StoreRootOf(TextView runFolder) {
+  return StorageFolderOf(runFolder) + platform::kPathSeparator;
+}
 
 Text OpenStoreRoot(platform::FileSystem& files, TextView runFolder) {
   const Text storageFolder = StorageFolderOf(runFolder);

@@ -48,7 +48,9 @@ long Find(TextView text, TextView what, long start, Case rule) {
   return offset == std::string_view::npos ? -1 : static_cast<long>(offset) + 1;
 }
 
-bool Contains(TextView text, TextView what, Case rule) { return Find(text, what, 1, rule) != -1; }
+bool Contains(TextView text, TextView what, Case rule) {
+  return Find(text, what, 1, rule) != -1;
+}
 
 namespace {
 
@@ -108,11 +110,15 @@ Text ReplaceAll(TextView text, TextView what, TextView with, Case rule) {
   return Text::Raw(std::move(result));
 }
 
-Text RemoveAll(TextView text, TextView what) { return ReplaceAll(text, what, TextView()); }
+Text RemoveAll(TextView text, TextView what) {
+  return ReplaceAll(text, what, TextView());
+}
 
 namespace {
 
-constexpr bool IsHalfWidthSpace(TextView text, std::size_t offset) { return text[offset] == 0x20; }
+constexpr bool IsHalfWidthSpace(TextView text, std::size_t offset) {
+  return text[offset] == 0x20;
+}
 constexpr bool IsFullWidthSpace(TextView text, std::size_t offset) {
   return offset + 1 < text.size() && text[offset] == 0xA1 && text[offset + 1] == 0xA1;
 }

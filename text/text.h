@@ -37,7 +37,8 @@ class Bytes final {
 class Ascii final {
  public:
   template <std::size_t N>
-  consteval Ascii(const char (&literal)[N]) : view_(literal, N - 1) {  // NOLINT: implicit on purpose
+  consteval Ascii(const char (&literal)[N])
+      : view_(literal, N - 1) {  // NOLINT: implicit on purpose
     for (char c : view_) {
       if (c == '\0' || static_cast<unsigned char>(c) >= 0x80) throw "not a plain ASCII literal";
     }

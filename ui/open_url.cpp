@@ -7,6 +7,8 @@
 
 namespace veltrano::ui {
 
-void OpenUrl(TextView address) { QDesktopServices::openUrl(QUrl(ToQString(address))); }
+void OpenUrl(TextView address) {
+  QDesktopServices::openUrl(QUrl(ToQString(address)));
+}
 
 }  // namespace veltrano::ui

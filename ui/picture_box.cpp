@@ -9,7 +9,8 @@
 
 namespace veltrano::ui {
 
-PictureBox::PictureBox(const QColor& background, QWidget* parent) : QWidget(parent), background_(background) {
+PictureBox::PictureBox(const QColor& background, QWidget* parent)
+    : QWidget(parent), background_(background) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
 }
@@ -49,9 +50,13 @@ void PictureBox::DropPicture() {
   scaled_ = QImage();
 }
 
-bool PictureBox::HasPicture() const { return !CurrentFrame().isNull(); }
+bool PictureBox::HasPicture() const {
+  return !CurrentFrame().isNull();
+}
 
-QImage PictureBox::CurrentFrame() const { return movie_ ? movie_->currentImage() : still_; }
+QImage PictureBox::CurrentFrame() const {
+  return movie_ ? movie_->currentImage() : still_;
+}
 
 void PictureBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);

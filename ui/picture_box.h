@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QMovie>
 #include <QWidget>
-
 #include <memory>
 #include <string_view>
 

@@ -20,7 +20,8 @@ std::optional<QImage> ToQImage(std::optional<DecodedImage> decoded) {
 
 std::optional<QImage> ReadWithToolkit(std::string_view bytes, const char* format) {
   QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), format)) {
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<int>(bytes.size()), format)) {
     return std::nullopt;
   }
   return image;
@@ -33,15 +34,20 @@ std::optional<QImage> DecodeStillPicture(std::string_view bytes, std::optional<Q
     case PictureFormat::Jpeg:
       return ToQImage(shownAt ? DecodeJpeg(bytes, PictureSize{shownAt->width(), shownAt->height()})
                               : DecodeJpeg(bytes));
-    case PictureFormat::Png: return ToQImage(DecodePng(bytes));
-    case PictureFormat::Pcx: return ToQImage(DecodePcx(bytes));
+    case PictureFormat::Png:
+      return ToQImage(DecodePng(bytes));
+    case PictureFormat::Pcx:
+      return ToQImage(DecodePcx(bytes));
     case PictureFormat::Bmp:
       if (!IsCompleteBmp(bytes)) return std::nullopt;
       return ReadWithToolkit(bytes, "BMP");
-    case PictureFormat::Icon: return ReadWithToolkit(bytes, "ICO");
-    case PictureFormat::Cursor: return ReadWithToolkit(bytes, "CUR");
+    case PictureFormat::Icon:
+      return ReadWithToolkit(bytes, "ICO");
+    case PictureFormat::Cursor:
+      return ReadWithToolkit(bytes, "CUR");
     case PictureFormat::Gif:
-    case PictureFormat::None: return std::nullopt;
+    case PictureFormat::None:
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -5,7 +5,6 @@
 // toolkit's readers with the format named. GIF is left to PictureBox, which plays it.
 
 #include <QImage>
-
 #include <optional>
 #include <string_view>
 
@@ -14,6 +13,7 @@ namespace veltrano::ui {
 // Nothing for a format we do not show or a picture that fails to decode. A picture
 // that is to be shown shrunk into `shownAt` may come out smaller than its own size,
 // never smaller than that.
-std::optional<QImage> DecodeStillPicture(std::string_view bytes, std::optional<QSize> shownAt = std::nullopt);
+std::optional<QImage> DecodeStillPicture(std::string_view bytes,
+                                         std::optional<QSize> shownAt = std::nullopt);
 
 }  // namespace veltrano::ui

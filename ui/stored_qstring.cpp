@@ -4,14 +4,18 @@
 
 namespace veltrano::ui {
 
-QString ToQString(TextView text) { return QString::fromStdU16String(platform::Utf16FromStored(text)); }
+QString ToQString(TextView text) {
+  return QString::fromStdU16String(platform::Utf16FromStored(text));
+}
 
 Text StoredFromQString(const QString& text) {
-  return platform::StoredFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+  return platform::StoredFromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
 }
 
 QString ToQString(std::u8string_view utf8) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()), static_cast<qsizetype>(utf8.size()));
+  return QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()),
+                           static_cast<qsizetype>(utf8.size()));
 }
 
 }  // namespace veltrano::ui

@@ -18,8 +18,8 @@ Text DecodeResponseText(Bytes body, RegexObject& regex,
                         const std::function<void()>& dispatchEvents) {
   platform::ComInitialize();
   // The search reads the body text, which ends at the first zero byte.
-  const Text subject =
-      Text::Raw(std::string(UpToFirstZero(std::string_view(body.raw()).substr(0, kDeclarationWindow))));
+  const Text subject = Text::Raw(
+      std::string(UpToFirstZero(std::string_view(body.raw()).substr(0, kDeclarationWindow))));
   std::optional<Text> decoded;
   if (regex.Search(kCharsetDeclaration, subject)) {
     const Text charset = regex.SubMatchText(1, 1);

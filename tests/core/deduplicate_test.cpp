@@ -10,7 +10,9 @@
 namespace veltrano {
 namespace {
 
-std::string Dedup(const std::string& text) { return DeduplicateLines(TextView::Raw(text)).editText.raw(); }
+std::string Dedup(const std::string& text) {
+  return DeduplicateLines(TextView::Raw(text)).editText.raw();
+}
 
 struct DedupCase {
   const char* before;
@@ -26,15 +28,17 @@ TEST_P(DeduplicateTest, KeepsTheFirstOfEqualLinesAndNothingElseChanges) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeduplicateTest,
     ::testing::Values(
-        DedupCase{"a\r\nb\r\na", "a\r\nb\r\n"}, DedupCase{"b\r\na\r\nb\r\nd\r\na", "b\r\na\r\nd\r\n"},
+        DedupCase{"a\r\nb\r\na", "a\r\nb\r\n"},
+        DedupCase{"b\r\na\r\nb\r\nd\r\na", "b\r\na\r\nd\r\n"},
         DedupCase{"a\r\n\r\nb\r\n\r\nd", "a\r\n\r\nb\r\nd\r\n"}, DedupCase{"a", "a\r\n"},
         DedupCase{"A\r\na", "A\r\na\r\n"}, DedupCase{"a \r\na", "a \r\na\r\n"},
-        DedupCase{"a\r\nb\r\na\r\n", "a\r\nb\r\n"}, DedupCase{"\r\n\r\n", "\r\n"}, DedupCase{"\r\na", "\r\na\r\n"},
-        DedupCase{"", ""},
+        DedupCase{"a\r\nb\r\na\r\n", "a\r\nb\r\n"}, DedupCase{"\r\n\r\n", "\r\n"},
+        DedupCase{"\r\na", "\r\na\r\n"}, DedupCase{"", ""},
         // Hyphens are part of a line like any other character.
         DedupCase{"x\r\n-x", "x\r\n-x\r\n"}, DedupCase{"-\r\n--", "-\r\n--\r\n"},
-        DedupCase{"x\r\n--x--\r\nx", "x\r\n--x--\r\n"}, DedupCase{"a----------b", "a----------b\r\n"},
-        DedupCase{"----------", "----------\r\n"}, DedupCase{"---------------", "---------------\r\n"},
+        DedupCase{"x\r\n--x--\r\nx", "x\r\n--x--\r\n"},
+        DedupCase{"a----------b", "a----------b\r\n"}, DedupCase{"----------", "----------\r\n"},
+        DedupCase{"---------------", "---------------\r\n"},
         // A loaded record keeps its 51-hyphen rules.
         DedupCase{"\r\n\r\nstamp---------------------------------------------------\r\nabc\r\nabc",
                   "\r\nstamp---------------------------------------------------\r\nabc\r\n"},
@@ -56,7 +60,8 @@ std::string Reference(const std::string& text) {
       i += 2;
       continue;
     }
-    const std::size_t length = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+    const std::size_t length =
+        static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
     current += text.substr(i, length);
     i += length;
   }
@@ -70,8 +75,10 @@ std::string Reference(const std::string& text) {
 }
 
 TEST(Deduplicate, AgreesWithAPlainReferenceOnRandomTexts) {
-  const std::vector<std::string> atoms{"a", "b", "-", " ", "\r\n", "\r\n", "\r", "\n", "\xB1\xEA", "\xA1\xA1",
-                                       "\x81\r", "\x94\x39\xFC\x36", "\xB0\x2D"};
+  const std::vector<std::string> atoms{"a",        "b",        "-",      " ",
+                                       "\r\n",     "\r\n",     "\r",     "\n",
+                                       "\xB1\xEA", "\xA1\xA1", "\x81\r", "\x94\x39\xFC\x36",
+                                       "\xB0\x2D"};
   std::mt19937 random(20241213);
   for (int round = 0; round < 2000; ++round) {
     std::string text;

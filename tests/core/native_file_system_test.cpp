@@ -22,7 +22,9 @@ using testing::WriteDisk;
 
 class NativeFileSystemTest : public ::testing::Test {
  protected:
-  Text PathOf(std::u8string_view name) const { return folder_.text() + kPathSeparator + Cp936(name); }
+  Text PathOf(std::u8string_view name) const {
+    return folder_.text() + kPathSeparator + Cp936(name);
+  }
   bool Write(TextView path, std::string_view bytes) {
     const std::array<std::string_view, 1> pieces{bytes};
     return files_.WriteFile(path, pieces);

@@ -25,7 +25,8 @@ TEST_F(ProductAdminTest, CreatingMakesTheTrimmedFolderAndLogsIt) {
   const FolderChangeOutcome outcome = CreateProductFolder(store(), TextView::Raw("  123456 "));
   EXPECT_TRUE(outcome.refillList);
   EXPECT_EQ(outcome.message, Message::None);
-  const std::string line = "\r\n" + std::string(kJan5Stamp) + std::string(10, ' ') + "123456---\xB4\xB4\xBD\xA8\xB3\xC9\xB9\xA6";
+  const std::string line = "\r\n" + std::string(kJan5Stamp) + std::string(10, ' ') +
+                           "123456---\xB4\xB4\xBD\xA8\xB3\xC9\xB9\xA6";
   EXPECT_EQ(ReadDisk(ProductPath(u8"123456") / Native(u8"操作日志.txt")), line);
 
   // An existing folder is kept and gains another line.
@@ -40,8 +41,8 @@ TEST_F(ProductAdminTest, EmptyAndInvalidIdsTouchNothing) {
   EXPECT_FALSE(DeleteProductFolder(store(), TextView::Raw("")).refillList);
 
   WriteDisk(runFolder_.path() / "outside.txt", "x");
-  for (const char* id : {"   ", "\xA1\xA1", ".", "..", " .. ", "../x", "a/b", "a\\b", "a:b", "a*", "a?", "a\"b",
-                         "<a>", "a|b", "a\tb", "a\x7F"}) {
+  for (const char* id : {"   ", "\xA1\xA1", ".", "..", " .. ", "../x", "a/b", "a\\b", "a:b", "a*",
+                         "a?", "a\"b", "<a>", "a|b", "a\tb", "a\x7F"}) {
     for (const auto operation : {&CreateProductFolder, &DeleteProductFolder}) {
       const FolderChangeOutcome outcome = operation(store(), TextView::Raw(id));
       EXPECT_FALSE(outcome.refillList) << id;
@@ -72,7 +73,8 @@ TEST_F(ProductAdminTest, DeletingRemovesTheWholeTreeButLeavesDotEntriesAndWhatLi
   WriteDisk(outside.path() / "precious.txt", "x");
   std::filesystem::create_directory(ProductPath(u8"3"));
   std::filesystem::create_directory_symlink(outside.path(), ProductPath(u8"3") / "folder-link");
-  std::filesystem::create_symlink(outside.path() / "precious.txt", ProductPath(u8"3") / "file-link");
+  std::filesystem::create_symlink(outside.path() / "precious.txt",
+                                  ProductPath(u8"3") / "file-link");
   std::filesystem::create_directory_symlink(outside.path(), ProductPath(u8"4"));
   DeleteProductFolder(store(), TextView::Raw("3"));
   DeleteProductFolder(store(), TextView::Raw("4"));

@@ -23,7 +23,8 @@ const std::string kRule(51, '-');
 const std::string kTitles = "\xB1\xEA\xCC\xE2.txt";  // 标题.txt
 constexpr std::u8string_view kLogName = u8"操作日志.txt";
 // "关键词组合记录已添加"
-const std::string kTitlesLogged = "\xB9\xD8\xBC\xFC\xB4\xCA\xD7\xE9\xBA\xCF\xBC\xC7\xC2\xBC\xD2\xD1\xCC\xED\xBC\xD3";
+const std::string kTitlesLogged =
+    "\xB9\xD8\xBC\xFC\xB4\xCA\xD7\xE9\xBA\xCF\xBC\xC7\xC2\xBC\xD2\xD1\xCC\xED\xBC\xD3";
 
 TEST(DateTimeText, DropsZeroPartsFromTheEnd) {
   struct Case {
@@ -31,12 +32,42 @@ TEST(DateTimeText, DropsZeroPartsFromTheEnd) {
     const char* expected;
   };
   const Case cases[] = {
-      {{2024, 1, 5, 9, 3, 7}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5" "9\xCA\xB1" "3\xB7\xD6" "7\xC3\xEB"},
-      {{2024, 1, 5, 9, 3, 0}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5" "9\xCA\xB1" "3\xB7\xD6"},
-      {{2024, 1, 5, 9, 0, 0}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5" "9\xCA\xB1"},
-      {{2024, 1, 5, 0, 0, 0}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5"},
-      {{2024, 1, 5, 0, 0, 7}, "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5" "0\xCA\xB1" "0\xB7\xD6" "7\xC3\xEB"},
-      {{2024, 12, 31, 14, 0, 30}, "2024\xC4\xEA" "12\xD4\xC2" "31\xC8\xD5" "14\xCA\xB1" "0\xB7\xD6" "30\xC3\xEB"},
+      {{2024, 1, 5, 9, 3, 7},
+       "2024\xC4\xEA"
+       "1\xD4\xC2"
+       "5\xC8\xD5"
+       "9\xCA\xB1"
+       "3\xB7\xD6"
+       "7\xC3\xEB"},
+      {{2024, 1, 5, 9, 3, 0},
+       "2024\xC4\xEA"
+       "1\xD4\xC2"
+       "5\xC8\xD5"
+       "9\xCA\xB1"
+       "3\xB7\xD6"},
+      {{2024, 1, 5, 9, 0, 0},
+       "2024\xC4\xEA"
+       "1\xD4\xC2"
+       "5\xC8\xD5"
+       "9\xCA\xB1"},
+      {{2024, 1, 5, 0, 0, 0},
+       "2024\xC4\xEA"
+       "1\xD4\xC2"
+       "5\xC8\xD5"},
+      {{2024, 1, 5, 0, 0, 7},
+       "2024\xC4\xEA"
+       "1\xD4\xC2"
+       "5\xC8\xD5"
+       "0\xCA\xB1"
+       "0\xB7\xD6"
+       "7\xC3\xEB"},
+      {{2024, 12, 31, 14, 0, 30},
+       "2024\xC4\xEA"
+       "12\xD4\xC2"
+       "31\xC8\xD5"
+       "14\xCA\xB1"
+       "0\xB7\xD6"
+       "30\xC3\xEB"},
   };
   for (const Case& c : cases) EXPECT_EQ(DateTimeText(c.moment).raw(), c.expected);
 }
@@ -45,7 +76,9 @@ using RecordFilesTest = testing::StoreFixture<>;
 
 TEST_F(RecordFilesTest, TheFirstAppendWritesSeparatorStampRuleAndBodyAndLogsIt) {
   std::filesystem::create_directory(ProductPath(u8"123456"));
-  EXPECT_EQ(AppendRecord(store(), TextView::Raw(" 123456\xA1\xA1"), TextView::Raw("abc"), RecordKind::Titles), Message::Added);
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw(" 123456\xA1\xA1"), TextView::Raw("abc"),
+                         RecordKind::Titles),
+            Message::Added);
 
   EXPECT_EQ(ReadDisk(ProductPath(u8"123456") / Native(u8"标题.txt")),
             "\r\n\r\n" + std::string(kJan5Stamp) + kRule + "\r\nabc");
@@ -59,28 +92,41 @@ TEST_F(RecordFilesTest, AppendsKeepEveryOldByteAndReadTheClockForEachLine) {
   WriteDisk(ProductPath(u8"7") / Native(u8"推广计划备忘.txt"), old);
   clock_ = testing::FakeClock({{2024, 1, 5, 0, 0, 0}, {2024, 1, 5, 0, 0, 1}});
 
-  EXPECT_EQ(AppendRecord(store(), TextView::Raw("7"), TextView::Raw("line\r\n"), RecordKind::PlanMemo), Message::Added);
-  const std::string midnight = "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5";
+  EXPECT_EQ(
+      AppendRecord(store(), TextView::Raw("7"), TextView::Raw("line\r\n"), RecordKind::PlanMemo),
+      Message::Added);
+  const std::string midnight =
+      "2024\xC4\xEA"
+      "1\xD4\xC2"
+      "5\xC8\xD5";
   EXPECT_EQ(ReadDisk(ProductPath(u8"7") / Native(u8"推广计划备忘.txt")),
             old + "\r\n\r\n" + midnight + kRule + "\r\nline\r\n");
   // "转化计划备忘添加成功", a second later than the record's stamp.
   EXPECT_EQ(ReadDisk(ProductPath(u8"7") / Native(kLogName)),
-            "\r\n" + midnight + "0\xCA\xB1" "0\xB7\xD6" "1\xC3\xEB" + std::string(10, ' ') +
+            "\r\n" + midnight +
+                "0\xCA\xB1"
+                "0\xB7\xD6"
+                "1\xC3\xEB" +
+                std::string(10, ' ') +
                 "\xD7\xAA\xBB\xAF\xBC\xC6\xBB\xAE\xB1\xB8\xCD\xFC\xCC\xED\xBC\xD3\xB3\xC9\xB9\xA6");
 }
 
 TEST_F(RecordFilesTest, AnEmptyBodyDoesNothingButSpacesAreABody) {
   std::filesystem::create_directory(ProductPath(u8"1"));
-  EXPECT_EQ(AppendRecord(store(), TextView::Raw("1"), TextView::Raw(""), RecordKind::Titles), Message::None);
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("1"), TextView::Raw(""), RecordKind::Titles),
+            Message::None);
   EXPECT_TRUE(std::filesystem::is_empty(ProductPath(u8"1")));
-  EXPECT_EQ(AppendRecord(store(), TextView::Raw("1"), TextView::Raw("  \r\n"), RecordKind::ConvertedKeywords), Message::Added);
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("1"), TextView::Raw("  \r\n"),
+                         RecordKind::ConvertedKeywords),
+            Message::Added);
   EXPECT_EQ(ReadDisk(ProductPath(u8"1") / Native(u8"转化关键词.txt")),
             "\r\n\r\n" + std::string(kJan5Stamp) + kRule + "\r\n  \r\n");
 }
 
 TEST_F(RecordFilesTest, AWriteThatFailsIsReportedAndLogsNothing) {
   // The product folder was deleted meanwhile.
-  EXPECT_EQ(AppendRecord(store(), TextView::Raw("gone"), TextView::Raw("abc"), RecordKind::Titles), Message::AddFailed);
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("gone"), TextView::Raw("abc"), RecordKind::Titles),
+            Message::AddFailed);
   EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"gone")));
 
   // The record file is read-only.
@@ -88,7 +134,8 @@ TEST_F(RecordFilesTest, AWriteThatFailsIsReportedAndLogsNothing) {
   const std::filesystem::path titles = ProductPath(u8"2") / Native(u8"标题.txt");
   WriteDisk(titles, "keep");
   std::filesystem::permissions(titles, std::filesystem::perms::owner_read);
-  EXPECT_EQ(AppendRecord(store(), TextView::Raw("2"), TextView::Raw("abc"), RecordKind::Titles), Message::AddFailed);
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("2"), TextView::Raw("abc"), RecordKind::Titles),
+            Message::AddFailed);
   EXPECT_EQ(ReadDisk(titles), "keep");
   EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"2") / Native(kLogName)));
 }
@@ -99,7 +146,8 @@ TEST_F(FailingRecordFilesTest, ARecordFileThatCannotBeReadIsNotReplaced) {
   std::filesystem::create_directory(ProductPath(u8"3"));
   WriteDisk(ProductPath(u8"3") / Native(u8"标题.txt"), "years of notes");
   files_.failReadsOf = kTitles;
-  EXPECT_EQ(AppendRecord(store(), TextView::Raw("3"), TextView::Raw("abc"), RecordKind::Titles), Message::AddFailed);
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("3"), TextView::Raw("abc"), RecordKind::Titles),
+            Message::AddFailed);
   EXPECT_EQ(ReadDisk(ProductPath(u8"3") / Native(u8"标题.txt")), "years of notes");
   EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"3") / Native(kLogName)));
 }
@@ -108,7 +156,8 @@ TEST_F(FailingRecordFilesTest, ALogThatCannotBeReadKeepsItsLinesAndTheRecordStil
   std::filesystem::create_directory(ProductPath(u8"4"));
   WriteDisk(ProductPath(u8"4") / Native(kLogName), "\r\nold line");
   files_.failReadsOf = "\xB2\xD9\xD7\xF7";  // 操作
-  EXPECT_EQ(AppendRecord(store(), TextView::Raw("4"), TextView::Raw("abc"), RecordKind::Titles), Message::Added);
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("4"), TextView::Raw("abc"), RecordKind::Titles),
+            Message::Added);
   EXPECT_EQ(ReadDisk(ProductPath(u8"4") / Native(kLogName)), "\r\nold line");
 }
 
@@ -127,7 +176,8 @@ TEST_F(RecordFilesTest, ViewingLoadsTheTextUpToAZeroByte) {
 TEST_F(RecordFilesTest, ThreeAppendsSeparateTheirEntriesAsTyped) {
   std::filesystem::create_directory(ProductPath(u8"6"));
   for (const char* body : {"a\r\n", "b", "c"}) {
-    ASSERT_EQ(AppendRecord(store(), TextView::Raw("6"), TextView::Raw(body), RecordKind::Titles), Message::Added);
+    ASSERT_EQ(AppendRecord(store(), TextView::Raw("6"), TextView::Raw(body), RecordKind::Titles),
+              Message::Added);
   }
   const std::string header = std::string(kJan5Stamp) + kRule + "\r\n";
   EXPECT_EQ(ReadDisk(ProductPath(u8"6") / Native(u8"标题.txt")),

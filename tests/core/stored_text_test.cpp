@@ -11,9 +11,9 @@ namespace {
 
 TEST(StoredText, KeepsTheCodePage936BytesOfWhatItHas) {
   EXPECT_EQ(StoredFromUtf16(u"标题.txt").raw(), "\xB1\xEA\xCC\xE2.txt");
-  EXPECT_EQ(StoredFromUtf16(u"\u20AC").raw(), "\x80");           // the euro sign
-  EXPECT_EQ(StoredFromUtf16(u"\uE7C7").raw(), "\xA8\xBC");       // a private-use code
-  EXPECT_EQ(StoredFromUtf16(u"\u3000").raw(), "\xA1\xA1");       // the full-width space
+  EXPECT_EQ(StoredFromUtf16(u"\u20AC").raw(), "\x80");      // the euro sign
+  EXPECT_EQ(StoredFromUtf16(u"\uE7C7").raw(), "\xA8\xBC");  // a private-use code
+  EXPECT_EQ(StoredFromUtf16(u"\u3000").raw(), "\xA1\xA1");  // the full-width space
   EXPECT_EQ(Cp936(u8"操作日志").raw(), "\xB2\xD9\xD7\xF7\xC8\xD5\xD6\xBE");
 }
 
@@ -34,7 +34,9 @@ TEST(StoredText, StoresWhatCodePage936LacksInItsFourByteForm) {
     EXPECT_EQ(stored.raw(), c.stored);
     EXPECT_EQ(Utf16FromStored(stored), c.unicode);
   }
-  EXPECT_EQ(Utf16FromStored(TextView::Raw("a\x94\x39\xFC\x36" "b\xB1\xEA")), u"a\U0001F600b标");
+  EXPECT_EQ(Utf16FromStored(TextView::Raw("a\x94\x39\xFC\x36"
+                                          "b\xB1\xEA")),
+            u"a\U0001F600b标");
 }
 
 // Every double-byte code that code page 936 defines comes back as the same bytes, so
@@ -46,7 +48,8 @@ TEST(StoredText, EveryCodePage936CharacterRoundTrips) {
       if (trail == 0x7F) continue;
       const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
       const std::u16string unicode = Utf16FromStored(TextView::Raw(bytes));
-      if (unicode == u"\uFFFD" || unicode.size() != 1 || unicode[0] == 0x1A) continue;  // undefined code
+      if (unicode == u"\uFFFD" || unicode.size() != 1 || unicode[0] == 0x1A)
+        continue;  // undefined code
       ASSERT_EQ(StoredFromUtf16(unicode).raw(), bytes) << std::hex << lead << ' ' << trail;
       ++checked;
     }

@@ -1,15 +1,17 @@
-#include "text/primitives.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "text/primitives.h"
+
 namespace veltrano {
 namespace {
 
-TextView Raw(const char* bytes) { return TextView::Raw(bytes); }
+TextView Raw(const char* bytes) {
+  return TextView::Raw(bytes);
+}
 
 std::vector<std::string> Pieces(TextView text, TextView separator) {
   std::vector<std::string> pieces;
@@ -36,9 +38,12 @@ TEST_P(FindTest, GivesTheFirstPositionOnACharacterBoundary) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindTest,
     ::testing::Values(
-        FindCase{"abcabc", "bc", 1, Case::Significant, 2}, FindCase{"abcabc", "bc", 3, Case::Significant, 5},
-        FindCase{"abcabc", "bc", 0, Case::Significant, 2}, FindCase{"abcabc", "bc", -4, Case::Significant, 2},
-        FindCase{"abcabc", "x", 1, Case::Significant, -1}, FindCase{"abc", "c", 4, Case::Significant, -1},
+        FindCase{"abcabc", "bc", 1, Case::Significant, 2},
+        FindCase{"abcabc", "bc", 3, Case::Significant, 5},
+        FindCase{"abcabc", "bc", 0, Case::Significant, 2},
+        FindCase{"abcabc", "bc", -4, Case::Significant, 2},
+        FindCase{"abcabc", "x", 1, Case::Significant, -1},
+        FindCase{"abc", "c", 4, Case::Significant, -1},
         FindCase{"ABC", "bc", 1, Case::Significant, -1}, FindCase{"ABC", "bc", 1, Case::Ignored, 2},
         // An empty pattern is found at 1 whenever something is left to search.
         FindCase{"abc", "", 1, Case::Significant, 1}, FindCase{"abc", "", 3, Case::Significant, 1},
@@ -47,11 +52,22 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"\xB1\xEA\xCC\xE2", "\xEA\xCC", 1, Case::Significant, -1},
         FindCase{"\xB1\xEA\xCC\xE2", "\xCC\xE2", 1, Case::Significant, 3},
         // A trail byte that looks like an ASCII letter is neither matched nor folded.
-        FindCase{"\x81" "Aa", "a", 1, Case::Significant, 3}, FindCase{"\x81" "Aa", "A", 1, Case::Ignored, 3},
-        FindCase{"x\x81" "A", "\x81" "a", 1, Case::Ignored, -1},
+        FindCase{"\x81"
+                 "Aa",
+                 "a", 1, Case::Significant, 3},
+        FindCase{"\x81"
+                 "Aa",
+                 "A", 1, Case::Ignored, 3},
+        FindCase{"x\x81"
+                 "A",
+                 "\x81"
+                 "a",
+                 1, Case::Ignored, -1},
         // A four-byte GB18030 form holds digits, which are its trail bytes.
         FindCase{"\x94\x39\xFC\x36", "9", 1, Case::Significant, -1},
-        FindCase{"\x94\x39\xFC\x36" "9", "9", 1, Case::Significant, 5}));
+        FindCase{"\x94\x39\xFC\x36"
+                 "9",
+                 "9", 1, Case::Significant, 5}));
 
 TEST(Split, KeepsInnerEmptyPiecesButNoEmptyLastOne) {
   using Lines = std::vector<std::string>;
@@ -85,10 +101,19 @@ std::vector<std::string> ReferencePieces(const std::string& text, const std::str
 
 TEST(Split, AgreesWithACharacterWalkOnRandomTexts) {
   // Separators that begin with a lead byte, a trail byte or a byte that can be either.
-  const std::vector<std::string> separators{
-      "\r\n", ";", "\r", "\xB1\xEA", "\xEA", "\xEA\xB1", "a\r", "\r\n\r\n"};
-  const std::vector<std::string> atoms{
-      "a", ";", "\r", "\n", "\r\n", "\x81", "\xB1\xEA", "\xEA", "\xB1", "\xB1\r", "\x94\x39\xFC\x36"};
+  const std::vector<std::string> separators{"\r\n", ";",        "\r",  "\xB1\xEA",
+                                            "\xEA", "\xEA\xB1", "a\r", "\r\n\r\n"};
+  const std::vector<std::string> atoms{"a",
+                                       ";",
+                                       "\r",
+                                       "\n",
+                                       "\r\n",
+                                       "\x81",
+                                       "\xB1\xEA",
+                                       "\xEA",
+                                       "\xB1",
+                                       "\xB1\r",
+                                       "\x94\x39\xFC\x36"};
   std::mt19937 random(936);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
@@ -107,7 +132,9 @@ TEST(ReplaceAll, WorksLeftToRightWithoutOverlapsOrRescanning) {
   EXPECT_EQ(RemoveAll(Raw("a--b--"), Raw("-")).raw(), "ab");
   EXPECT_EQ(RemoveAll(Raw("x-a-y"), Raw("-a-")).raw(), "xy");
   EXPECT_EQ(RemoveAll(Raw("--a--"), Raw("-a-")).raw(), "--");
-  EXPECT_EQ(ReplaceAll(Raw("set-COOKIE: x; SET-cookie"), Raw("Set-Cookie"), Raw("Set-Cookie"), Case::Ignored).raw(),
+  EXPECT_EQ(ReplaceAll(Raw("set-COOKIE: x; SET-cookie"), Raw("Set-Cookie"), Raw("Set-Cookie"),
+                       Case::Ignored)
+                .raw(),
             "Set-Cookie: x; Set-Cookie");
   EXPECT_EQ(ReplaceAll(Raw("abc"), Raw(""), Raw("x")).raw(), "abc");
   EXPECT_EQ(RemoveAll(Raw("\xB1\xEA\xCC\xE2"), Raw("\xEA\xCC")).raw(), "\xB1\xEA\xCC\xE2");

@@ -30,7 +30,8 @@ TEST(EditBox, TabMovesTheFocusAndTheSelectionHidesWithoutIt) {
   EXPECT_TRUE(box.tabChangesFocus());
   EXPECT_EQ(box.lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(box.palette().color(QPalette::Inactive, QPalette::Highlight), box.palette().color(QPalette::Base));
+  EXPECT_EQ(box.palette().color(QPalette::Inactive, QPalette::Highlight),
+            box.palette().color(QPalette::Base));
 }
 
 }  // namespace

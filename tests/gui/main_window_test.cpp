@@ -1,7 +1,7 @@
 #include <QBuffer>
 #include <QGroupBox>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -52,7 +52,8 @@ TEST_F(MainWindowTest, IsLaidOutAsItsTableSays) {
   EXPECT_EQ(window->frameGeometry().size(), QSize(1050, 679));
   EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize it";
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint((screen.width() - 1050) / 2, (screen.height() - 679) / 2));
+  EXPECT_EQ(window->frameGeometry().topLeft(),
+            QPoint((screen.width() - 1050) / 2, (screen.height() - 679) / 2));
   const Qt::WindowFlags flags = window->windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -101,7 +102,8 @@ TEST_F(MainWindowTest, IsLaidOutAsItsTableSays) {
 
 TEST_F(MainWindowTest, OffersTheOptionListsWithNothingSelected) {
   app::MainWindow* window = OpenMainWindow();
-  EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框3")), (QStringList{"组合标题记录", "转化关键词记录", "推广计划备忘"}));
+  EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框3")),
+            (QStringList{"组合标题记录", "转化关键词记录", "推广计划备忘"}));
   EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框4")),
             (QStringList{"标题组合记录", "转化关键词记录", "推广计划记录", "日志"}));
   for (const char* name : {"组合框1", "组合框3", "组合框4"}) {
@@ -232,7 +234,8 @@ TEST_F(MainWindowTest, KeysMoveTheFocusAndEscCloses) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order << QApplication::focusWidget()->objectName();
   }
-  EXPECT_EQ(order, (QStringList{"组合框1", "组合框3", "按钮1", "组合框4", "按钮4", "按钮3", "编辑框1", "组合框1"}));
+  EXPECT_EQ(order, (QStringList{"组合框1", "组合框3", "按钮1", "组合框4", "按钮4", "按钮3",
+                                "编辑框1", "组合框1"}));
 
   MessageAnswerer answerer;  // Enter outside the edit box does nothing
   Find<QWidget>(window, "按钮3")->setFocus();

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <deque>
 #include <vector>
 
@@ -25,7 +24,8 @@ struct SeenMessage {
 // answered.
 class MessageAnswerer final {
  public:
-  explicit MessageAnswerer(std::deque<QMessageBox::StandardButton> answers = {}) : answers_(std::move(answers)) {
+  explicit MessageAnswerer(std::deque<QMessageBox::StandardButton> answers = {})
+      : answers_(std::move(answers)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerOpenBox(); });
     timer_.start(5);
   }
@@ -41,8 +41,9 @@ class MessageAnswerer final {
   void AnswerOpenBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
-    SeenMessage message{box->windowTitle(), box->text(), box->icon(), {}, box->windowModality(),
-                        box->parentWidget() != nullptr};
+    SeenMessage message{box->windowTitle(),    box->text(),
+                        box->icon(),           {},
+                        box->windowModality(), box->parentWidget() != nullptr};
     for (QAbstractButton* button : box->buttons()) message.buttons << button->text();
     seen_.push_back(message);
     QMessageBox::StandardButton answer = QMessageBox::Ok;

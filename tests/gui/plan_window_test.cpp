@@ -1,3 +1,5 @@
+#include "plans/plan_window.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +9,6 @@
 
 #include "gui/message_answerer.h"
 #include "gui/window_fixture.h"
-#include "plans/plan_window.h"
 #include "support/disk.h"
 
 namespace veltrano {
@@ -31,7 +32,8 @@ TEST_F(PlanWindowTest, IsLaidOutAsItsTableSays) {
   EXPECT_FALSE(window->isModal());
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint((screen.width() - 516) / 2, (screen.height() - 318) / 2));
+  EXPECT_EQ(window->frameGeometry().topLeft(),
+            QPoint((screen.width() - 516) / 2, (screen.height() - 318) / 2));
   const struct {
     const char* name;
     const char* kind;
@@ -91,7 +93,8 @@ TEST_F(PlanWindowTest, CreatesATypedProductAndLeavesTheMainListUntilRefreshed) {
   QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
   EXPECT_TRUE(answerer.seen().empty());
   EXPECT_EQ(ReadDisk(ProductPath(u8"123456") / Native(u8"操作日志.txt")),
-            "\r\n" + std::string(testing::kJan5Stamp) + std::string(10, ' ') + "123456---\xB4\xB4\xBD\xA8\xB3\xC9\xB9\xA6");
+            "\r\n" + std::string(testing::kJan5Stamp) + std::string(10, ' ') +
+                "123456---\xB4\xB4\xBD\xA8\xB3\xC9\xB9\xA6");
   auto* products = Find<QComboBox>(window, "组合框1");
   EXPECT_EQ(products->currentText(), "");
   EXPECT_EQ(products->count(), 1);

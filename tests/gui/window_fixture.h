@@ -9,16 +9,14 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
-
 #include <filesystem>
 
-#include "gui/qt_printing.h"
-
 #include "app/start_program.h"
+#include "gui/qt_printing.h"
+#include "plans/plan_window.h"
 #include "platform/curl_http_transport.h"
 #include "platform/native_file_system.h"
 #include "platform/plain_fetch.h"
-#include "plans/plan_window.h"
 #include "support/fake_clock.h"
 #include "support/store_fixture.h"
 #include "support/temp_folder.h"
@@ -37,7 +35,9 @@ class WindowTest : public ::testing::Test {
   }
 
   std::filesystem::path StoragePath() const { return runFolder_.path() / "baobeishuju"; }
-  std::filesystem::path ProductPath(std::u8string_view id) const { return StoragePath() / std::filesystem::path(id); }
+  std::filesystem::path ProductPath(std::u8string_view id) const {
+    return StoragePath() / std::filesystem::path(id);
+  }
 
   // The windows fetch item pages and pictures with `itemPreview`, which outlives them.
   app::MainWindow* OpenMainWindow(const preview::ItemPreview& itemPreview) {
@@ -65,7 +65,8 @@ class WindowTest : public ::testing::Test {
   static QList<plans::PlanWindow*> PlanWindows() {
     QList<plans::PlanWindow*> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (auto* plan = qobject_cast<plans::PlanWindow*>(window); plan && plan->isVisible()) windows << plan;
+      if (auto* plan = qobject_cast<plans::PlanWindow*>(window); plan && plan->isVisible())
+        windows << plan;
     }
     return windows;
   }

@@ -110,7 +110,8 @@ TEST(DecodeJpeg, ShrinksInEighthsNoFurtherThanTheBoxItIsShownIn) {
     int width, height;
   };
   const Case cases[] = {
-      {{4, 2}, 4, 2}, {{5, 2}, 8, 4}, {{4, 3}, 8, 4}, {{25, 1}, 28, 14}, {{32, 16}, 32, 16}, {{100, 100}, 32, 16},
+      {{4, 2}, 4, 2},    {{5, 2}, 8, 4},     {{4, 3}, 8, 4},
+      {{25, 1}, 28, 14}, {{32, 16}, 32, 16}, {{100, 100}, 32, 16},
   };
   for (const Case& c : cases) {
     const std::optional<DecodedImage> image = DecodeJpeg(picture, c.atLeast);
@@ -118,7 +119,8 @@ TEST(DecodeJpeg, ShrinksInEighthsNoFurtherThanTheBoxItIsShownIn) {
     EXPECT_EQ(image->width, c.width) << c.atLeast.width << 'x' << c.atLeast.height;
     EXPECT_EQ(image->height, c.height) << c.atLeast.width << 'x' << c.atLeast.height;
     EXPECT_TRUE(IsNear(PixelAt(*image, 0, 0), kRed, kLossTolerance));
-    EXPECT_TRUE(IsNear(PixelAt(*image, image->width - 1, image->height - 1), kBlue, kLossTolerance));
+    EXPECT_TRUE(
+        IsNear(PixelAt(*image, image->width - 1, image->height - 1), kBlue, kLossTolerance));
   }
 }
 

@@ -20,6 +20,8 @@ inline void WriteDisk(const std::filesystem::path& path, const std::string& byte
 }
 
 // A UTF-8 source literal as a native file name.
-inline std::filesystem::path Native(std::u8string_view name) { return std::filesystem::path(name); }
+inline std::filesystem::path Native(std::u8string_view name) {
+  return std::filesystem::path(name);
+}
 
 }  // namespace veltrano::testing

@@ -14,7 +14,8 @@ class FailingFileSystem final : public platform::FileSystem {
   std::string failWritesOf;  // likewise for writes
 
   platform::EntryKind Kind(TextView path) override { return real_.Kind(path); }
-  bool ListFolder(TextView folder, const std::function<void(const platform::FolderEntry&)>& visit) override {
+  bool ListFolder(TextView folder,
+                  const std::function<void(const platform::FolderEntry&)>& visit) override {
     return real_.ListFolder(folder, visit);
   }
   bool CreateFolder(TextView path) override { return real_.CreateFolder(path); }

@@ -15,7 +15,12 @@ namespace veltrano::testing {
 inline constexpr platform::LocalDateTime kJan5 = {2024, 1, 5, 9, 3, 7};
 // '2024年1月5日9时3分7秒' in code page 936.
 inline constexpr std::string_view kJan5Stamp =
-    "2024\xC4\xEA" "1\xD4\xC2" "5\xC8\xD5" "9\xCA\xB1" "3\xB7\xD6" "7\xC3\xEB";
+    "2024\xC4\xEA"
+    "1\xD4\xC2"
+    "5\xC8\xD5"
+    "9\xCA\xB1"
+    "3\xB7\xD6"
+    "7\xC3\xEB";
 
 // A store in a fresh run folder, with a clock that answers kJan5 unless told otherwise.
 template <typename Files = platform::NativeFileSystem>
@@ -24,8 +29,13 @@ class StoreFixture : public ::testing::Test {
   StoreFixture() { std::filesystem::create_directory(StoragePath()); }
 
   std::filesystem::path StoragePath() const { return runFolder_.path() / "baobeishuju"; }
-  std::filesystem::path ProductPath(std::u8string_view id) const { return StoragePath() / std::filesystem::path(id); }
-  Store store() { return Store{files_, clock_, runFolder_.text() + platform::kPathSeparator + Ascii("baobeishuju/")}; }
+  std::filesystem::path ProductPath(std::u8string_view id) const {
+    return StoragePath() / std::filesystem::path(id);
+  }
+  Store store() {
+    return Store{files_, clock_,
+                 runFolder_.text() + platform::kPathSeparator + Ascii("baobeishuju/")};
+  }
 
   TempFolder runFolder_;
   Files files_;

@@ -12,7 +12,8 @@ namespace veltrano::testing {
 class TempFolder final {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veltrano-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "veltrano-test-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
   }
   TempFolder(const TempFolder&) = delete;

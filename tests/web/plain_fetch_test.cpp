@@ -19,8 +19,9 @@ class PlainFetchTest : public ::testing::Test {
   void SetUp() override {
     httplib::Server& routes = server.server();
     routes.Get("/request", [](const httplib::Request& request, httplib::Response& response) {
-      response.set_content(request.version + "|" + request.target + "|" + request.get_header_value("User-Agent") +
-                               "|" + request.get_header_value("Accept") + "|" +
+      response.set_content(request.version + "|" + request.target + "|" +
+                               request.get_header_value("User-Agent") + "|" +
+                               request.get_header_value("Accept") + "|" +
                                request.get_header_value("Authorization"),
                            "text/plain");
     });
@@ -35,9 +36,10 @@ class PlainFetchTest : public ::testing::Test {
       response.set_content(std::string("\x89PNG\0\x01", 6), "image/png");
     });
     routes.Get("/cut-off", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content_provider(1000, "image/jpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-        return offset == 0 && sink.write(std::string(300, 'p').data(), 300);
-      });
+      response.set_content_provider(
+          1000, "image/jpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            return offset == 0 && sink.write(std::string(300, 'p').data(), 300);
+          });
     });
     routes.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
       stalledUntilOpened = !gate.Wait();
@@ -60,7 +62,8 @@ TEST_F(PlainFetchTest, SendsAPlainHttp10GetWithoutTheFragment) {
             Bytes("HTTP/1.0|/request?q=1|Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)|*/*|"));
   // Credentials in the address are used: "user:secret" in Basic form.
   EXPECT_EQ(Fetch("http://user:secret@" + server.Address() + "/request"),
-            Bytes("HTTP/1.0|/request|Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)|*/*|Basic dXNlcjpzZWNyZXQ="));
+            Bytes("HTTP/1.0|/request|Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)|*/*|Basic "
+                  "dXNlcjpzZWNyZXQ="));
 }
 
 TEST_F(PlainFetchTest, ReturnsWhatTheServerSentWhateverItsStatus) {
@@ -70,7 +73,8 @@ TEST_F(PlainFetchTest, ReturnsWhatTheServerSentWhateverItsStatus) {
 }
 
 TEST_F(PlainFetchTest, GivesNothingForAnAddressWithoutAHostOrAServer) {
-  for (const char* address : {"", "http:", "http://", "http:/picture.jpg", "not an address", "ftp://127.0.0.1/x"}) {
+  for (const char* address :
+       {"", "http:", "http://", "http:/picture.jpg", "not an address", "ftp://127.0.0.1/x"}) {
     EXPECT_TRUE(Fetch(address).empty()) << address;
   }
   EXPECT_TRUE(Fetch("http://127.0.0.1:1/picture").empty());  // nothing listens there

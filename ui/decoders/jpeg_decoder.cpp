@@ -86,8 +86,8 @@ unsigned ScaleInEighths(const jpeg_decompress_struct& info, PictureSize atLeast)
     return (std::uint64_t{side} * eighths + 7) / 8 >= std::uint64_t(std::max(wanted, 1));
   };
   unsigned eighths = 1;
-  while (eighths < 8 &&
-         !(covers(info.image_width, eighths, atLeast.width) && covers(info.image_height, eighths, atLeast.height))) {
+  while (eighths < 8 && !(covers(info.image_width, eighths, atLeast.width) &&
+                          covers(info.image_height, eighths, atLeast.height))) {
     ++eighths;
   }
   return eighths;
@@ -133,7 +133,9 @@ std::optional<DecodedImage> Decode(std::string_view bytes, std::optional<Picture
 
 }  // namespace
 
-std::optional<DecodedImage> DecodeJpeg(std::string_view bytes) { return Decode(bytes, std::nullopt); }
+std::optional<DecodedImage> DecodeJpeg(std::string_view bytes) {
+  return Decode(bytes, std::nullopt);
+}
 
 std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, PictureSize atLeast) {
   return Decode(bytes, atLeast);
