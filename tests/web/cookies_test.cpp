@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CookieHelpers, NameDistinctItemsAndFindItem) {
   EXPECT_EQ(CookieName(Text(" sid =x=y")), Text("sid"));
   EXPECT_EQ(CookieName(Text("flag")), Text("flag"));
-  const std::vector<TextView> items = {Text("a=1"), Text("b=2")};
+  const Text first("a=1"), second("b=2");
+  const std::vector<TextView> items = {first, second};
   EXPECT_TRUE(HasCookieName(items, Text("b")));
   EXPECT_FALSE(HasCookieName(items, Text("c")));
   EXPECT_FALSE(HasCookieName({}, Text("a")));
