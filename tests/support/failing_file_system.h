@@ -6,12 +6,11 @@
 
 namespace veltrano::testing {
 
-// The real file system, except that reads or writes of paths that contain a given
-// text fail, as a disk or a locked file would make them.
+// The real file system, except that reads of paths that contain a given text fail, as a
+// damaged disk would make them: root can read every file, so permissions cannot.
 class FailingFileSystem final : public platform::FileSystem {
  public:
-  std::string failReadsOf;   // stored-text bytes; empty: no read fails
-  std::string failWritesOf;  // likewise for writes
+  std::string failReadsOf;  // stored-text bytes; empty: no read fails
 
   platform::EntryKind Kind(TextView path) override { return real_.Kind(path); }
   bool ListFolder(TextView folder,
@@ -26,7 +25,7 @@ class FailingFileSystem final : public platform::FileSystem {
     return real_.ReadFile(path);
   }
   bool WriteFile(TextView path, std::span<const std::string_view> pieces) override {
-    return !Matches(path, failWritesOf) && real_.WriteFile(path, pieces);
+    return real_.WriteFile(path, pieces);
   }
 
  private:
