@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/random_texts.h"
+
 namespace veltrano {
 namespace {
 
@@ -49,26 +51,11 @@ TEST(Deduplicate, AlwaysSaysItIsDone) {
   EXPECT_EQ(DeduplicateLines(TextView::Raw("")).message, Message::Deduplicated);
 }
 
-// A plain reference: split by hand, keep what a set has not seen.
+// A plain reference: split by walking the characters, keep what a set has not seen.
 std::string Reference(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string current;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, 2, "\r\n") == 0) {
-      lines.push_back(current);
-      current.clear();
-      i += 2;
-      continue;
-    }
-    const std::size_t length =
-        static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
-    current += text.substr(i, length);
-    i += length;
-  }
-  if (!current.empty()) lines.push_back(current);
   std::set<std::string> seen;
   std::string result;
-  for (const std::string& line : lines) {
+  for (const std::string& line : testing::ReferencePieces(text, "\r\n")) {
     if (seen.insert(line).second) result += line + "\r\n";
   }
   return result;
@@ -81,9 +68,7 @@ TEST(Deduplicate, AgreesWithAPlainReferenceOnRandomTexts) {
                                        "\xB0\x2D"};
   std::mt19937 random(20241213);
   for (int round = 0; round < 2000; ++round) {
-    std::string text;
-    const int atomsInText = static_cast<int>(random() % 40);
-    for (int i = 0; i < atomsInText; ++i) text += atoms[random() % atoms.size()];
+    const std::string text = testing::RandomText(atoms, 40, random);
     ASSERT_EQ(Dedup(text), Reference(text)) << ::testing::PrintToString(text);
   }
 }

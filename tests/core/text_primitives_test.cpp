@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_texts.h"
 #include "text/primitives.h"
 
 namespace veltrano {
@@ -83,22 +84,6 @@ TEST(Split, KeepsInnerEmptyPiecesButNoEmptyLastOne) {
 }
 
 // A plain reference: walk character by character and cut where the separator begins.
-std::vector<std::string> ReferencePieces(const std::string& text, const std::string& separator) {
-  std::vector<std::string> pieces;
-  std::size_t pieceStart = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, separator.size(), separator) == 0) {
-      pieces.push_back(text.substr(pieceStart, i - pieceStart));
-      i += separator.size();
-      pieceStart = i;
-      continue;
-    }
-    i += static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
-  }
-  if (pieceStart < text.size()) pieces.push_back(text.substr(pieceStart));
-  return pieces;
-}
-
 TEST(Split, AgreesWithACharacterWalkOnRandomTexts) {
   // Separators that begin with a lead byte, a trail byte or a byte that can be either.
   const std::vector<std::string> separators{"\r\n", ";",        "\r",  "\xB1\xEA",
@@ -116,12 +101,10 @@ TEST(Split, AgreesWithACharacterWalkOnRandomTexts) {
                                        "\x94\x39\xFC\x36"};
   std::mt19937 random(936);
   for (int round = 0; round < 20000; ++round) {
-    std::string text;
-    const int atomsInText = static_cast<int>(random() % 24);
-    for (int i = 0; i < atomsInText; ++i) text += atoms[random() % atoms.size()];
+    const std::string text = testing::RandomText(atoms, 24, random);
     const std::string& separator = separators[random() % separators.size()];
     ASSERT_EQ(Pieces(TextView::Raw(text), TextView::Raw(separator)),
-              ReferencePieces(text, separator))
+              testing::ReferencePieces(text, separator))
         << ::testing::PrintToString(text) << " split at " << ::testing::PrintToString(separator);
   }
 }
