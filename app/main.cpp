@@ -3,9 +3,9 @@
 
 #include <QApplication>
 
-#include "app/chinese_translations.h"
 #include "app/program_services.h"
 #include "app/start_program.h"
+#include "shell/chinese_translations.h"
 
 int main(int, char** argv) {
   using namespace veltrano;
@@ -13,7 +13,7 @@ int main(int, char** argv) {
   int toolkitArgumentCount = 1;
   char* toolkitArguments[] = {argv[0], nullptr};
   QApplication application(toolkitArgumentCount, toolkitArguments);
-  app::InstallChineseTranslations(application);
+  shell::InstallChineseTranslations(application);
 
   app::ProgramServices services;
   app::StartProgram(services.services(), platform::ProgramFolder());

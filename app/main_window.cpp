@@ -5,17 +5,27 @@
 #include <QPushButton>
 #include <array>
 
-#include "app/item_preview_binding.h"
-#include "app/place_control.h"
-#include "app/product_combo.h"
-#include "app/show_message.h"
-#include "app/window_frame.h"
+#include "shell/item_preview_binding.h"
+#include "shell/place_control.h"
+#include "shell/product_combo.h"
+#include "shell/show_message.h"
+#include "shell/window_frame.h"
 #include "store/deduplicate.h"
 #include "store/record_files.h"
 #include "ui/pictures/program_pictures.h"
 #include "ui/transparent_label.h"
 
 namespace veltrano::app {
+
+using shell::ComboText;
+using shell::FillProductCombo;
+using shell::ItemPreviewBinding;
+using shell::Place;
+using shell::PlaceLinkPicture;
+using shell::SetUpComboBox;
+using shell::SetUpFixedWindow;
+using shell::ShowMessage;
+
 namespace {
 
 constexpr std::array kAppendKinds{RecordKind::Titles, RecordKind::ConvertedKeywords,
@@ -34,7 +44,7 @@ QComboBox* PlaceComboBox(QWidget* parent, const char* name, QRect geometry,
 
 }  // namespace
 
-MainWindow::MainWindow(Services services, TextView runFolder)
+MainWindow::MainWindow(shell::Services services, TextView runFolder)
     : services_(services), store_(services.store) {
   SetUpFixedWindow(this, QStringLiteral("Veltrano"), QSize(1050, 679));
   QMenu* plans = menuBar()->addMenu(QStringLiteral("计划管理"));

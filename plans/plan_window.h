@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QWidget>
 
-#include "app/services.h"
+#include "shell/services.h"
 #include "ui/picture_box.h"
 
 namespace veltrano::plans {
@@ -14,7 +14,7 @@ class PlanWindow final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit PlanWindow(app::Services services);
+  explicit PlanWindow(shell::Services services);
 
  private:
   void CreateProduct();
@@ -28,6 +28,6 @@ class PlanWindow final : public QWidget {
 
 // Creates and shows the window, or, when it is open already, restores it or brings it
 // to the front as it is.
-void OpenPlanWindow(app::Services services);
+void OpenPlanWindow(shell::Services services);
 
 }  // namespace veltrano::plans

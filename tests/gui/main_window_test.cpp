@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/show_message.h"
 #include "gui/message_answerer.h"
 #include "gui/window_fixture.h"
+#include "shell/show_message.h"
 #include "support/disk.h"
 #include "ui/edit_box.h"
 #include "ui/picture_box.h"
@@ -255,7 +255,7 @@ TEST_F(MainWindowTest, KeysMoveTheFocusAndEscCloses) {
 
 TEST_F(MainWindowTest, SpeaksChineseInTheToolkitsOwnWordsToo) {
   MessageAnswerer answerer({QMessageBox::No});
-  EXPECT_EQ(app::ShowMessage("?", app::kYesNoButtons), app::kAnswerNo);
+  EXPECT_EQ(shell::ShowMessage("?", shell::kYesNoButtons), shell::kAnswerNo);
   ASSERT_EQ(answerer.seen().size(), 1u);
   const QString buttons = answerer.seen()[0].buttons.join(' ');
   EXPECT_TRUE(buttons.contains("是") && buttons.contains("否")) << buttons.toStdString();

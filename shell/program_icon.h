@@ -2,9 +2,9 @@
 
 #include <QIcon>
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 // The money bag, decoded from the embedded icon file like any other picture.
 QIcon ProgramIcon();
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

@@ -1,9 +1,9 @@
-#include "app/item_preview_binding.h"
+#include "shell/item_preview_binding.h"
 
-#include "app/product_combo.h"
+#include "shell/product_combo.h"
 #include "ui/open_url.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 ItemPreviewBinding::ItemPreviewBinding(const preview::ItemPreview& preview, QComboBox* products,
                                        ui::PictureBox* picture, ui::PictureBox* link)
@@ -23,4 +23,4 @@ void ItemPreviewBinding::OpenItemPage() {
     ui::OpenUrl(*page);
 }
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

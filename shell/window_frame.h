@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 // The frame both windows share: a title bar with close and minimise only, a size the
 // user cannot change, a white background, the program's icon, Esc closing the window
@@ -13,4 +13,4 @@ namespace veltrano::app {
 // centred on the whole primary screen.
 void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize);
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

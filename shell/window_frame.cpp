@@ -1,4 +1,4 @@
-#include "app/window_frame.h"
+#include "shell/window_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -6,9 +6,9 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "app/program_icon.h"
+#include "shell/program_icon.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 namespace {
 
 // The platform tells the size of its frame only once the window is on screen; the
@@ -64,4 +64,4 @@ void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize) {
   new QShortcut(QKeySequence(Qt::Key_Escape), window, window, &QWidget::close);
 }
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

@@ -7,7 +7,7 @@
 #include "preview/item_preview.h"
 #include "ui/picture_box.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 // Shows the picture of the product picked in a window's combo box in its picture box,
 // and opens the product's item page when its link picture is pressed.
@@ -28,4 +28,4 @@ class ItemPreviewBinding final : public QObject {
   unsigned latestRequest_ = 0;
 };
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

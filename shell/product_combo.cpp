@@ -1,4 +1,4 @@
-#include "app/product_combo.h"
+#include "shell/product_combo.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -8,7 +8,7 @@
 #include "store/product_folders.h"
 #include "ui/stored_qstring.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 namespace {
 
 constexpr int kDroppedDownHeight = 160;
@@ -65,4 +65,4 @@ Text ComboText(const QComboBox* combo) {
   return ui::StoredFromQString(combo->currentText());
 }
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

@@ -1,10 +1,10 @@
-#include "app/show_message.h"
+#include "shell/show_message.h"
 
 #include <QMessageBox>
 
 #include "ui/stored_qstring.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 int ShowMessage(const QString& text, int buttons) {
   const QMessageBox::StandardButtons offered =
@@ -25,4 +25,4 @@ void ShowMessage(Message message) {
   if (message != Message::None) ShowMessage(ui::ToQString(MessageText(message)), kOkButton);
 }
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

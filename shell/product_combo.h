@@ -5,7 +5,7 @@
 #include "store/store.h"
 #include "text/text.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 // A combo box as both windows use it: black text on white, entries in the order they
 // were added, list entries one pixel taller than the toolkit's own, and the box with
@@ -20,4 +20,4 @@ void FillProductCombo(QComboBox* combo, const Store& store);
 // The box's text as a stored text.
 Text ComboText(const QComboBox* combo);
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell
