@@ -10,6 +10,7 @@
 #include "shell/product_combo.h"
 #include "shell/show_message.h"
 #include "shell/window_frame.h"
+#include "shell/window_handlers.h"
 #include "store/deduplicate.h"
 #include "store/record_files.h"
 #include "ui/pictures/program_pictures.h"
@@ -18,6 +19,7 @@
 namespace veltrano::app {
 
 using shell::ComboText;
+using shell::ConnectHandler;
 using shell::FillProductCombo;
 using shell::ItemPreviewBinding;
 using shell::Place;
@@ -48,8 +50,8 @@ MainWindow::MainWindow(shell::Services services, TextView runFolder)
     : services_(services), store_(services.store) {
   SetUpFixedWindow(this, QStringLiteral("Veltrano"), QSize(1050, 679));
   QMenu* plans = menuBar()->addMenu(QStringLiteral("计划管理"));
-  connect(plans->addAction(QStringLiteral("新建以及管理")), &QAction::triggered, this,
-          &MainWindow::planManagementRequested);
+  ConnectHandler(plans->addAction(QStringLiteral("新建以及管理")), &QAction::triggered, this,
+                 &MainWindow::RequestPlanManagement);
   BuildControls();
 
   store_.root = OpenStoreRoot(store_.files, runFolder);
@@ -86,10 +88,10 @@ void MainWindow::BuildControls() {
   editBox_ = Place<ui::EditBox>(records, "编辑框1", {7, 53, 793, 496});
   itemPicture_ = Place<ui::PictureBox>(records, "图片框3", QRect{814, 345, 200, 200}, Qt::white);
 
-  connect(append, &QPushButton::clicked, this, &MainWindow::AppendRecordOfChosenKind);
-  connect(view, &QPushButton::clicked, this, &MainWindow::ViewRecordOfChosenKind);
-  connect(deduplicate, &QPushButton::clicked, this, &MainWindow::DeduplicateEditBox);
-  connect(refreshPicture_, &ui::PictureBox::pressed, this, &MainWindow::RefreshProductList);
+  ConnectHandler(append, &QPushButton::clicked, this, &MainWindow::AppendRecordOfChosenKind);
+  ConnectHandler(view, &QPushButton::clicked, this, &MainWindow::ViewRecordOfChosenKind);
+  ConnectHandler(deduplicate, &QPushButton::clicked, this, &MainWindow::DeduplicateEditBox);
+  ConnectHandler(refreshPicture_, &ui::PictureBox::pressed, this, &MainWindow::RefreshProductList);
   new ItemPreviewBinding(services_.itemPreview, products_, itemPicture_, linkPicture_);
 
   setTabOrder(products_, appendKinds_);
@@ -125,6 +127,10 @@ void MainWindow::DeduplicateEditBox() {
   const EditBoxOutcome outcome = DeduplicateLines(editBox_->StoredText());
   editBox_->SetStoredText(outcome.editText);
   ShowMessage(outcome.message);
+}
+
+void MainWindow::RequestPlanManagement() {
+  emit planManagementRequested();
 }
 
 void MainWindow::RefreshProductList() {

@@ -26,6 +26,7 @@ class MainWindow final : public QMainWindow {
 
  private:
   void BuildControls();
+  void RequestPlanManagement();
   void AppendRecordOfChosenKind();
   void ViewRecordOfChosenKind();
   void DeduplicateEditBox();

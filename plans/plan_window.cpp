@@ -8,6 +8,7 @@
 #include "shell/product_combo.h"
 #include "shell/show_message.h"
 #include "shell/window_frame.h"
+#include "shell/window_handlers.h"
 #include "store/product_admin.h"
 #include "ui/pictures/program_pictures.h"
 #include "ui/stored_qstring.h"
@@ -33,9 +34,12 @@ PlanWindow::PlanWindow(shell::Services services) : store_(services.store) {
 
   setTabOrder(products_, create);
   setTabOrder(create, remove);
-  connect(create, &QPushButton::clicked, this, &PlanWindow::CreateProduct);
-  connect(remove, &QPushButton::clicked, this, &PlanWindow::DeleteProductAfterWarning);
+  shell::ConnectHandler(create, &QPushButton::clicked, this, &PlanWindow::CreateProduct);
+  shell::ConnectHandler(remove, &QPushButton::clicked, this,
+                        &PlanWindow::DeleteProductAfterWarning);
+}
 
+void PlanWindow::ListProducts() {
   shell::FillProductCombo(products_, store_);
 }
 
@@ -62,19 +66,24 @@ void PlanWindow::DeleteProductAfterWarning() {
 }
 
 void OpenPlanWindow(shell::Services services) {
+  // A closed window may still be finishing a handler; it counts as gone.
   static QPointer<PlanWindow> open;
-  if (!open) {
-    open = new PlanWindow(services);
-    open->show();
-    open->activateWindow();
+  if (open && !shell::IsClosed(open)) {
+    if (open->isMinimized()) {
+      open->showNormal();
+    } else if (open->isVisible()) {  // else it is still listing and shows when done
+      open->raise();
+      open->activateWindow();
+    }
     return;
   }
-  if (open->isMinimized()) {
-    open->showNormal();
-  } else {
-    open->raise();
-    open->activateWindow();
-  }
+  // Known before its created handler lists the products: the menu item chosen again
+  // meanwhile finds it.
+  auto* window = new PlanWindow(services);
+  open = window;
+  window->ListProducts();
+  window->show();
+  window->activateWindow();
 }
 
 }  // namespace veltrano::plans

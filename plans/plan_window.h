@@ -16,6 +16,9 @@ class PlanWindow final : public QWidget {
  public:
   explicit PlanWindow(shell::Services services);
 
+  // The created handler, run before the window shows: the product list.
+  void ListProducts();
+
  private:
   void CreateProduct();
   void DeleteProductAfterWarning();

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QObject>
-#include <QPointer>
 
 #include "preview/item_preview.h"
 #include "ui/picture_box.h"
@@ -22,7 +21,7 @@ class ItemPreviewBinding final : public QObject {
 
   const preview::ItemPreview& preview_;
   QComboBox* products_;
-  QPointer<ui::PictureBox> picture_;
+  ui::PictureBox* picture_;
   // A pick made while an earlier one still loads its page runs to its end first; the
   // earlier one then finds it is no longer the latest and drops its older picture.
   unsigned latestRequest_ = 0;

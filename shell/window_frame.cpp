@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "shell/program_icon.h"
+#include "shell/window_handlers.h"
 
 namespace veltrano::shell {
 namespace {
@@ -45,7 +46,7 @@ class OuterSizeKeeper final : public QObject {
 }  // namespace
 
 void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize) {
-  window->setAttribute(Qt::WA_DeleteOnClose);
+  FreeWhenClosed(window);
   window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint);
