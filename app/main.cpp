@@ -6,6 +6,7 @@
 #include "app/program_services.h"
 #include "app/start_program.h"
 #include "shell/chinese_translations.h"
+#include "shell/program_font.h"
 
 int main(int, char** argv) {
   using namespace veltrano;
@@ -14,6 +15,7 @@ int main(int, char** argv) {
   char* toolkitArguments[] = {argv[0], nullptr};
   QApplication application(toolkitArgumentCount, toolkitArguments);
   shell::InstallChineseTranslations(application);
+  shell::UseProgramFont();
 
   app::ProgramServices services;
   app::StartProgram(services.services(), platform::ProgramFolder());

@@ -6,11 +6,13 @@
 #include "app/start_program.h"
 #include "bench/first_paint.h"
 #include "shell/chinese_translations.h"
+#include "shell/program_font.h"
 
 int main(int argc, char** argv) {
   using namespace veltrano;
   QApplication application(argc, argv);
   shell::InstallChineseTranslations(application);
+  shell::UseProgramFont();
   app::ProgramServices services;
   new QuitAfterFirstPaint(app::StartProgram(services.services(), platform::ProgramFolder()));
   return QApplication::exec();

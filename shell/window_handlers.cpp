@@ -9,8 +9,8 @@ namespace veltrano::shell {
 class WindowLife final : public QObject {
   Q_OBJECT  // found among the window's children by its type
 
- public:
-  explicit WindowLife(QWidget* window) : QObject(window), window_(window) {
+      public : explicit WindowLife(QWidget* window)
+      : QObject(window), window_(window) {
     window->installEventFilter(this);
   }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include "shell/chinese_translations.h"
+#include "shell/program_font.h"
 
 int main(int argc, char** argv) {
   // A screen as large as a seller's, so that the main window fits on it.
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
   QApplication application(argc, argv);
   veltrano::shell::InstallChineseTranslations(application);
+  veltrano::shell::UseProgramFont();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
