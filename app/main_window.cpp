@@ -67,7 +67,7 @@ void MainWindow::BuildControls() {
   refreshPicture_ =
       PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white, ui::RefreshPictureBytes());
   linkPicture_ = PlaceLinkPicture(client, "图片框2", {290, 13, 25, 25},
-                                  palette().color(QPalette::Button), ui::LinkPictureBytes());
+                                  palette().color(QPalette::Button), ui::MainLinkPictureBytes());
 
   auto* records =
       Place<QGroupBox>(client, "分组框1", {6, 54, 1032, 560}, QStringLiteral("操作记录"));

@@ -13,7 +13,14 @@ namespace veltrano::ui {
 namespace {
 
 using testing::PixelAt;
+using testing::ReadDisk;
 using testing::Rgba;
+
+// The refresh and link pictures as drawn at build time, before they are shrunk into
+// their boxes.
+std::string Drawn(const char* name) {
+  return ReadDisk(std::filesystem::path(VELTRANO_DRAWN_PICTURES) / name);
+}
 
 int Word(std::string_view bytes, std::size_t at) {
   return std::uint8_t(bytes.at(at)) | std::uint8_t(bytes.at(at + 1)) << 8;
@@ -47,7 +54,7 @@ TEST(ProgramPictures, TheIconIsOneMoneyBagOf72By72At32Bits) {
 }
 
 TEST(ProgramPictures, TheRefreshPictureIsAnAlphaPngOfGreenArrows) {
-  const std::string_view png = RefreshPictureBytes();
+  const std::string png = Drawn("refresh.png");
   EXPECT_EQ(SniffPictureFormat(png), PictureFormat::Png);
   const std::optional<DecodedImage> image = DecodePng(png);
   ASSERT_TRUE(image);
@@ -61,7 +68,7 @@ TEST(ProgramPictures, TheRefreshPictureIsAnAlphaPngOfGreenArrows) {
 }
 
 TEST(ProgramPictures, TheLinkPictureIsALightBlueJpegOnWhite) {
-  const std::string_view jpeg = LinkPictureBytes();
+  const std::string jpeg = Drawn("link.jpg");
   EXPECT_EQ(SniffPictureFormat(jpeg), PictureFormat::Jpeg);
   const std::optional<DecodedImage> image = DecodeJpeg(jpeg);
   ASSERT_TRUE(image);

@@ -1,5 +1,6 @@
-// What the windows show at the program's font: no caption cut off by its control, and
-// message boxes wide enough for their caption in a window manager's title bar.
+// What the windows show: no caption cut off by its control at the program's font,
+// message boxes wide enough for their caption in a window manager's title bar, and the
+// program's pictures as their boxes would shrink the drawn ones.
 
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include "gui/window_fixture.h"
 #include "shell/program_font.h"
 #include "shell/show_message.h"
+#include "support/disk.h"
+#include "ui/picture_box.h"
 
 namespace veltrano {
 namespace {
@@ -57,6 +60,12 @@ std::vector<Caption> CaptionsOf(QWidget* window) {
   return captions;
 }
 
+QImage Painted(QWidget* control) {
+  QImage painted(control->size(), QImage::Format_ARGB32_Premultiplied);
+  control->render(&painted);
+  return painted;
+}
+
 class CaptionsTest : public testing::WindowTest {
  protected:
   // A desktop often sets a larger font of its own before the program starts, 11 points
@@ -94,6 +103,35 @@ TEST_F(CaptionsTest, AMessageBoxHasRoomForItsCaptionInTheTitleBar) {
   shell::ShowMessage(Message::Refreshed);
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_GE(answerer.seen()[0].width, needed);
+}
+
+// The build embeds the refresh and link pictures already shrunk into their boxes; each
+// box shows exactly what it would show given the picture as drawn.
+using PictureBoxesTest = testing::WindowTest;
+
+TEST_F(PictureBoxesTest, ShowTheDrawnPicturesShrunkAsBefore) {
+  OpenMainWindow();
+  plans::PlanWindow* plan = OpenFromMenu();
+  ASSERT_NE(plan, nullptr);
+  const struct {
+    QWidget* window;
+    const char* box;
+    const char* drawn;
+    QColor background;
+  } boxes[] = {
+      {mainWindow_, "图片框1", "refresh.png", Qt::white},
+      {mainWindow_, "图片框2", "link.jpg", mainWindow_->palette().color(QPalette::Button)},
+      {plan, "图片框1", "link.jpg", plan->palette().color(QPalette::Button)},
+  };
+  for (const auto& row : boxes) {
+    auto* box = Find<ui::PictureBox>(row.window, row.box);
+    const std::string drawn =
+        testing::ReadDisk(std::filesystem::path(VELTRANO_DRAWN_PICTURES) / row.drawn);
+    ui::PictureBox reference(row.background, nullptr);
+    reference.resize(box->size());
+    reference.SetPictureBytes(drawn);
+    EXPECT_EQ(Painted(box), Painted(&reference)) << row.box << " of " << row.drawn;
+  }
 }
 
 }  // namespace
