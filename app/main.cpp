@@ -13,6 +13,8 @@ int main(int, char** argv) {
   int toolkitArgumentCount = 1;
   char* toolkitArguments[] = {argv[0], nullptr};
   QApplication application(toolkitArgumentCount, toolkitArguments);
+  // The menu entry that scripts/desktop-entry installs: task bars show its icon for both windows.
+  QGuiApplication::setDesktopFileName(QStringLiteral("veltrano"));
   app::InstallChineseTranslations(application);
 
   app::ProgramServices services;
