@@ -51,7 +51,7 @@ grep -qx 'StartupWMClass=veltrano' "$entry" || fail "the entry's StartupWMClass 
 for window in "$main" "$plans"; do
   [[ "$(xprop -id "$window" -notype WM_CLASS)" == "$wm_class" ]] ||
     fail "window $window: $(xprop -id "$window" -notype WM_CLASS)"
-  xprop -id "$window" -notype _NET_WM_ICON | head -n 1 | grep -q 'Icon (72 x 72)' ||
+  [[ "$(xprop -id "$window" -notype _NET_WM_ICON)" == *"Icon (72 x 72)"* ]] ||
     fail "window $window shows no 72-pixel icon"
 done
 [[ "$(xprop -id "$main" WM_CLIENT_LEADER)" == "$(xprop -id "$plans" WM_CLIENT_LEADER)" ]] ||

@@ -49,6 +49,28 @@ EOF
   started+=($!)
   wait_for "fcitx5 on the session bus" bus_has org.fcitx.Fcitx5
   export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
+  # Waits until fcitx5 sees an input context of the program focused, other than the one
+  # given, and prints its id. The program makes a window's input context on the window's
+  # first focus, without waiting for fcitx5, and a focus that comes while fcitx5 makes it
+  # can be lost: keys then reach the control as plain letters. A person would click
+  # elsewhere and back; the keys given take the focus off the control and back.
+  await_input_context() {
+    local besides=$1 away=$2 back=$3 attempt
+    for attempt in 1 2 3 4 5 6; do
+      if poll 5 focused_context_besides "$besides"; then
+        focused_context_besides "$besides"
+        return
+      fi
+      echo "fcitx5 has not seen the focus yet: $away and $back" >&2
+      xdotool key --delay 80 "$away" "$back"
+    done
+    fail "fcitx5 never saw the focused input context"
+  }
+  focused_context_besides() {
+    dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller \
+      org.fcitx.Fcitx.Controller1.DebugInfo | tee "$work/fcitx5-contexts.log" |
+      sed -n 's/^ *IC \[\([0-9a-f]*\)\] program:veltrano .*focus:1$/\1/p' | grep -vx "$1" | grep .
+  }
 else
   # Its settings go to the scratch folder through the private bus; the engine chosen
   # once is the one every input context uses.
@@ -64,6 +86,9 @@ else
   }
   wait_for "ibus to take the pinyin engine" pinyin_engine_chosen
   export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus
+  # The program makes its one input context at its start, waiting for ibus; focus and
+  # keys then reach ibus in the order in which they happen.
+  await_input_context() { :; }
 fi
 
 # The program keeps its store beside its own file: a copy in the scratch folder, with
@@ -78,6 +103,7 @@ main=$(window_named Veltrano)
 # The edit box: the group box at 6, 54 and the box at 7, 53 in it, 793 x 496; a point
 # well inside it stays inside whatever the height of the menu bar above the client area.
 click_in "$main" 300 350
+edit_box_context=$(await_input_context "" shift+Tab Tab)
 xdotool type --delay 80 nihao
 xdotool key space
 # From the edit box, Shift+Tab runs back through the controls to the product combo box:
@@ -96,11 +122,13 @@ rule_and_text=$(printf -- '-%.0s' {1..51}; printf '\r\n\xc4\xe3\xba\xc3')
 [[ "$(tail -c 57 "$titles" | hex)" == "$(printf '%s' "$rule_and_text" | hex)" ]] ||
   fail "the record file does not end in 你好 in code page 936: $(hex <"$titles")"
 
+# Keys alone from typing to the button: a key reaches the window only after the input
+# method has answered the keys before it, a click might overtake the commit.
 plans=$(open_plan_window "$main")
-# Its editable combo box lies at 113, 19, 152 x 20; "创建" at 296, 18, 72 x 24.
+# Its editable combo box lies at 113, 19, 152 x 20; Tab leads on to "创建".
 click_in "$plans" 180 29
+await_input_context "$edit_box_context" Tab shift+Tab >/dev/null
 xdotool type --delay 80 nihao
-xdotool key space
-click_in "$plans" 332 30
+xdotool key --delay 80 space Tab space
 wait_for "the product folder 你好" test -d "$work/program/baobeishuju/你好"
 echo "PASS ($method): 你好 appended in code page 936 and a product folder 你好 created"

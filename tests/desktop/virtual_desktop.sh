@@ -17,14 +17,21 @@ fail() {
   exit 1
 }
 
-# Polls until the command succeeds; the limit is generous for a loaded machine.
-wait_for() {
-  local what=$1 deadline=$((SECONDS + 60))
+# Polls until the command succeeds or the seconds have passed; fails when they have.
+poll() {
+  local deadline=$((SECONDS + $1))
   shift
   until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
+}
+
+# Polls until the command succeeds; the limit is generous for a loaded machine.
+wait_for() {
+  local what=$1
+  shift
+  poll 60 "$@" || fail "timed out waiting for $what"
 }
 
 # Runs the calling script again in namespaces of its own. In its network namespace the
@@ -99,16 +106,19 @@ bus_has() {
 
 # The id of the shown top-level window with exactly this title.
 window_named() {
-  xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .
+  local ids
+  ids=$(xdotool search --onlyvisible --name "^$1\$") && [[ -n "$ids" ]] && echo "${ids%%$'\n'*}"
 }
 
 window_gone() {
   ! window_named "$1"
 }
 
-# Clicks at a point of a window's client area, as x, y from its top-left corner.
+# Clicks at a point of a window's client area, as x, y from its top-left corner. There
+# is no window manager to give the window the keyboard focus on a click, so the click
+# gives it first: the toolkit takes none from the pointer alone.
 click_in() {
-  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+  xdotool windowfocus --sync "$1" mousemove --sync --window "$1" "$2" "$3" click 1
 }
 
 # Answers the message box that a command shows with its OK button.
