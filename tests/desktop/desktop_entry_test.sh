@@ -14,8 +14,9 @@ build=${1:?the build folder} desktop_entry=${2:?scripts/desktop-entry}
 require_tools Xvfb xdotool xprop desktop-file-validate gio cmake
 start_scratch
 
-# Quotes, a dollar sign, backquotes and spaces: all special in Exec.
-prefix="$work/安装 \"目录\" \$HOME \`id\`"
+# Quotes, a dollar sign, backquotes and spaces, special in Exec; brackets, special in
+# a file name pattern.
+prefix="$work/安装 \"目录\" \$HOME \`id\` [1]"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 # Another program's icon, which the removal must leave alone.
 other_icon="$XDG_DATA_HOME/icons/hicolor/48x48/apps/other.png"
