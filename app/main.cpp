@@ -13,7 +13,7 @@ int main(int, char** argv) {
   int toolkitArgumentCount = 1;
   char* toolkitArguments[] = {argv[0], nullptr};
   QApplication application(toolkitArgumentCount, toolkitArguments);
-  // The menu entry that scripts/desktop-entry installs: task bars show its icon for both windows.
+  // Desktops match both windows to the menu entry of this name (scripts/desktop-entry).
   QGuiApplication::setDesktopFileName(QStringLiteral("veltrano"));
   app::InstallChineseTranslations(application);
 

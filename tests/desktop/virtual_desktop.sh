@@ -36,21 +36,24 @@ wait_for() {
 
 # Runs the calling script again in namespaces of its own. In its network namespace the
 # only interface is a loopback that is down, so nothing the program or an input method
-# would fetch leaves the machine; the display, the bus and the input methods are reached
-# through socket files. Its process namespace ends with its first process, and with it
-# every process started on the script's behalf, even one started by another program.
-# That first process is a shell that waits for the script: ibus-daemon takes a parent
-# that is the first process for a dead one and quits.
+# would fetch leaves the machine. Its process namespace ends with its first process, and
+# with it every process started on the script's behalf, even one started by another
+# program; that first process is a shell that waits for the script, since ibus-daemon
+# takes a parent that is the first process for a dead one and quits. In its mount
+# namespace the X servers' socket folder is a fresh one, so its display cannot meet
+# another server's.
 isolate() {
   [[ -n "${VIRTUAL_DESKTOP_ISOLATED:-}" ]] && return
   export VIRTUAL_DESKTOP_ISOLATED=1
-  local as_root
+  local as_root namespaces=(--net --pid --mount --fork)
   for as_root in "" --map-root-user; do
-    if unshare --net --pid --fork $as_root true 2>/dev/null; then
-      exec unshare --net --pid --fork --kill-child $as_root sh -c '"$@" & wait $!' sh "$0" "$@"
+    if unshare "${namespaces[@]}" $as_root true 2>/dev/null; then
+      mkdir -p -m 1777 /tmp/.X11-unix
+      exec unshare "${namespaces[@]}" --kill-child $as_root sh -c \
+        'mount -t tmpfs -o mode=1777 none /tmp/.X11-unix || exit 1; "$@" & wait $!' sh "$0" "$@"
     fi
   done
-  skip "no private network and process namespaces here (unshare needs root or user namespaces)"
+  skip "no private network, process and mount namespaces here (unshare needs root or user namespaces)"
 }
 
 require_tools() {
@@ -84,9 +87,12 @@ stop_scratch() {
   rm -rf "$work"
 }
 
-# Xvfb picks a display number that no other server holds and writes it once it listens.
+# Xvfb picks a free display number in the namespace's socket folder and writes it once
+# it listens. It keeps no lock file: those lie in the shared /tmp, and the process
+# namespace hides the servers that hold them, so they would look stale to it.
 start_display() {
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -nolock -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
   started+=($!)
   wait_for "the X server" grep -q . "$work/display"
   export DISPLAY=":$(head -n 1 "$work/display")"
