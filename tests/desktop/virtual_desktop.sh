@@ -17,7 +17,7 @@ fail() {
   exit 1
 }
 
-# Polls until the command succeeds or the seconds have passed; fails when they have.
+# Polls until the command succeeds, for at most the seconds given.
 poll() {
   local deadline=$((SECONDS + $1))
   shift
