@@ -8,7 +8,7 @@ namespace {
 // The files drawn (ui/pictures/drawings) and shrunk (ui/pictures/shrinking) at build
 // time, byte for byte.
 constexpr unsigned char kProgramIcon[] = {
-#include "program_icon.ico.inc"
+#include "program_icon.png.inc"
 };
 constexpr unsigned char kRefreshPicture[] = {
 #include "refresh_40x32.png.inc"
