@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "shell/combo_box.h"
 #include "shell/item_preview_binding.h"
 #include "shell/place_control.h"
 #include "shell/product_combo.h"
@@ -24,7 +25,6 @@ using shell::FillProductCombo;
 using shell::ItemPreviewBinding;
 using shell::Place;
 using shell::PlaceLinkPicture;
-using shell::SetUpComboBox;
 using shell::SetUpFixedWindow;
 using shell::ShowMessage;
 
@@ -37,8 +37,7 @@ constexpr std::array kViewKinds{RecordKind::Titles, RecordKind::ConvertedKeyword
 
 QComboBox* PlaceComboBox(QWidget* parent, const char* name, QRect geometry,
                          const QStringList& entries) {
-  auto* combo = Place<QComboBox>(parent, name, geometry);
-  SetUpComboBox(combo, false);
+  auto* combo = Place<shell::ComboBox>(parent, name, geometry, false);
   combo->addItems(entries);
   combo->setCurrentIndex(-1);
   return combo;

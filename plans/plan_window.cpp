@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "shell/combo_box.h"
 #include "shell/item_preview_binding.h"
 #include "shell/place_control.h"
 #include "shell/product_combo.h"
@@ -22,8 +23,7 @@ PlanWindow::PlanWindow(shell::Services services) : store_(services.store) {
   shell::SetUpFixedWindow(this, QStringLiteral("计划管理"), QSize(516, 318));
 
   Place<ui::TransparentLabel>(this, "透明标签2", {53, 11, 52, 32}, QStringLiteral("商品id："));
-  products_ = Place<QComboBox>(this, "组合框1", {113, 19, 152, 20});
-  shell::SetUpComboBox(products_, true);
+  products_ = Place<shell::ComboBox>(this, "组合框1", {113, 19, 152, 20}, true);
   auto* create = Place<QPushButton>(this, "按钮1", {296, 18, 72, 24}, QStringLiteral("创建"));
   auto* remove = Place<QPushButton>(this, "按钮2", {377, 18, 72, 24}, QStringLiteral("删除"));
   linkPicture_ =

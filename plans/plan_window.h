@@ -9,7 +9,8 @@
 namespace veltrano::plans {
 
 // The second window: creates a product folder for a typed id and deletes one after a
-// warning. It has no owner and is not modal; there is at most one at a time.
+// warning. It has no owner and is not modal; at most one is open at a time (a closed
+// one may still be finishing a handler before it is freed).
 class PlanWindow final : public QWidget {
   Q_OBJECT
 

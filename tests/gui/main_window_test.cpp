@@ -112,6 +112,21 @@ TEST_F(MainWindowTest, OffersTheOptionListsWithNothingSelected) {
   }
 }
 
+// The list is set up when it first drops down.
+TEST_F(MainWindowTest, DroppedDownListsHaveEntriesOnePixelTallerAndReachAbout160Pixels) {
+  app::MainWindow* window = OpenMainWindow();
+  auto* combo = Find<QComboBox>(window, "组合框4");
+  QComboBox plain;
+  plain.addItems(Entries(combo));
+  plain.showPopup();
+  combo->showPopup();
+  ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+  EXPECT_EQ(combo->view()->sizeHintForRow(0), plain.view()->sizeHintForRow(0) + 1);
+  EXPECT_EQ(combo->maxVisibleItems(), (160 - 20) / (combo->fontMetrics().height() + 3));
+  combo->hidePopup();
+  plain.hidePopup();
+}
+
 TEST_F(MainWindowTest, StartingCreatesTheStorageFolderAndListsItsProducts) {
   std::filesystem::remove(StoragePath());
   OpenMainWindow();
