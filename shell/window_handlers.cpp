@@ -4,13 +4,14 @@
 
 namespace veltrano::shell {
 
-// Lives as a child of its window: counts the window's running handlers and frees the
-// window when it has been closed and the count is back at zero.
+// Lives as a child of its window, where it is found by its type: counts the window's
+// running handlers and frees the window when it has been closed and the count is back
+// at zero.
 class WindowLife final : public QObject {
-  Q_OBJECT  // found among the window's children by its type
+  Q_OBJECT
 
-      public : explicit WindowLife(QWidget* window)
-      : QObject(window), window_(window) {
+ public:
+  explicit WindowLife(QWidget* window) : QObject(window), window_(window) {
     window->installEventFilter(this);
   }
 
