@@ -91,6 +91,20 @@ TEST_F(WindowClosingTest, PlanWindowClosedWhileItsListRefillsAfterACreation) {
   ExpectClosedMidwayAndFreedAfterwards(window);
 }
 
+// The closed window still finishes its creation; the menu item opens a new window.
+TEST_F(WindowClosingTest, TheMenuItemOpensANewPlanWindowWhileAClosedOneFinishes) {
+  const QPointer<QWidget> window = OpenFromMenu();
+  ASSERT_FALSE(window.isNull());
+  TypeId(static_cast<plans::PlanWindow*>(window.data()), "5");
+  CloseAtNextDispatch(window, Closing::Esc);
+  QMetaObject::invokeMethod(
+      qApp, [this] { PlanMenuItem()->trigger(); }, Qt::QueuedConnection);
+  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  ExpectClosedMidwayAndFreedAfterwards(window);
+  ASSERT_EQ(PlanWindows().size(), 1);
+  EXPECT_EQ(Find<QComboBox>(PlanWindows().front(), "组合框1")->count(), 4);
+}
+
 TEST_F(WindowClosingTest, PlanWindowClosedWhileItsListRefillsAfterADeletion) {
   const QPointer<QWidget> window = OpenFromMenu();
   ASSERT_FALSE(window.isNull());
