@@ -107,13 +107,13 @@ void MainWindow::ViewRecordOfChosenKind() {
   const int chosen = viewKinds_->currentIndex();
   if (chosen < 0 || !ProductChosen()) return;
   const EditBoxOutcome outcome = ViewRecordFile(store_, ComboText(products_), kViewKinds[chosen]);
-  editBox_->SetStoredText(outcome.editText);
+  if (outcome.editText) editBox_->SetStoredText(*outcome.editText);
   ShowMessage(outcome.message);
 }
 
 void MainWindow::DeduplicateEditBox() {
   const EditBoxOutcome outcome = DeduplicateLines(editBox_->StoredText());
-  editBox_->SetStoredText(outcome.editText);
+  editBox_->SetStoredText(*outcome.editText);
   ShowMessage(outcome.message);
 }
 

@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
   if (content.status != veltrano::platform::ReadStatus::Read) return 1;
   const veltrano::Text text = veltrano::Text::Raw(std::move(content.bytes.raw()));
   const veltrano::EditBoxOutcome outcome = veltrano::DeduplicateLines(text);
-  const std::string& result = outcome.editText.raw();
+  const std::string& result = outcome.editText->raw();
   return std::fwrite(result.data(), 1, result.size(), stdout) == result.size() ? 0 : 1;
 }

@@ -34,6 +34,12 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // Whether `name` reaches the file system as one plain entry of a folder, one that
+  // Windows could hold too. Decoded exactly as every path is, it must not be empty,
+  // "." or "..", nor longer than the file system allows a name to be, and it must hold
+  // no separator, none of : * ? " < > |, no control character and no substitute for
+  // bytes that do not decode (a lone lead byte).
+  virtual bool IsPlainName(TextView name) = 0;
   // What the path names, links not followed.
   virtual EntryKind Kind(TextView path) = 0;
   // Calls `visit` for each entry of the folder in the file system's own order, "." and

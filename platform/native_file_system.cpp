@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <array>
@@ -118,7 +120,25 @@ bool ReplaceFile(const std::string& native, const FileDescriptor& old,
   return true;
 }
 
+bool IsPlainCharacter(UChar32 character) {
+  constexpr std::u32string_view kForbidden = U"/\\:*?\"<>|";
+  return character >= 0 && character != 0xFFFD && u_charType(character) != U_CONTROL_CHAR &&
+         kForbidden.find(static_cast<char32_t>(character)) == std::u32string_view::npos;
+}
+
 }  // namespace
+
+bool NativeFileSystem::IsPlainName(TextView name) {
+  const std::string native = NativeName(name);
+  if (native.empty() || native == "." || native == ".." || native.size() > NAME_MAX) return false;
+  const auto length = static_cast<int32_t>(native.size());
+  for (int32_t at = 0; at < length;) {
+    UChar32 character = 0;
+    U8_NEXT(native.data(), at, length, character);
+    if (!IsPlainCharacter(character)) return false;
+  }
+  return true;
+}
 
 EntryKind NativeFileSystem::Kind(TextView path) {
   struct stat status {};

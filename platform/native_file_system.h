@@ -7,6 +7,7 @@ namespace veltrano::platform {
 // The local file system, names in UTF-8.
 class NativeFileSystem final : public FileSystem {
  public:
+  bool IsPlainName(TextView name) override;
   EntryKind Kind(TextView path) override;
   bool ListFolder(TextView folder, const std::function<void(const FolderEntry&)>& visit) override;
   bool CreateFolder(TextView path) override;

@@ -34,9 +34,9 @@ void EmptyFolder(FileSystem& files, TextView folder) {
 }
 
 // The outcome that ends an operation before it touches anything, if any.
-std::optional<FolderChangeOutcome> Refusal(TextView comboText) {
+std::optional<FolderChangeOutcome> Refusal(const Store& store, TextView comboText) {
   if (comboText.empty()) return FolderChangeOutcome{};
-  if (const Message refusal = ProductIdRefusal(comboText); refusal != Message::None) {
+  if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None) {
     return FolderChangeOutcome{false, refusal};
   }
   return std::nullopt;
@@ -44,12 +44,8 @@ std::optional<FolderChangeOutcome> Refusal(TextView comboText) {
 
 }  // namespace
 
-Message ProductIdRefusal(TextView comboText) {
-  return IsPlainFolderName(ProductIdOf(comboText)) ? Message::None : Message::InvalidProductId;
-}
-
 FolderChangeOutcome CreateProductFolder(const Store& store, TextView comboText) {
-  if (const auto refused = Refusal(comboText)) return *refused;
+  if (const auto refused = Refusal(store, comboText)) return *refused;
   const Text productId = ProductIdOf(comboText);
   const Text folder = store.root + productId;
   store.files.CreateFolder(folder);
@@ -58,7 +54,7 @@ FolderChangeOutcome CreateProductFolder(const Store& store, TextView comboText) 
 }
 
 FolderChangeOutcome DeleteProductFolder(const Store& store, TextView comboText) {
-  if (const auto refused = Refusal(comboText)) return *refused;
+  if (const auto refused = Refusal(store, comboText)) return *refused;
   const Text productId = ProductIdOf(comboText);
   const Text folder = store.root + productId;
   switch (store.files.Kind(folder)) {

@@ -22,6 +22,8 @@ Text ProductFolder(const Store& store, TextView comboText) {
 }  // namespace
 
 EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind kind) {
+  if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None)
+    return {std::nullopt, refusal};
   const platform::FileContent content =
       ReadWholeFile(store.files, ProductFolder(store, comboText) + RecordFileName(kind));
   return {Text::Of(content.bytes), Message::Loaded};
@@ -29,6 +31,8 @@ EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind
 
 Message AppendRecord(const Store& store, TextView comboText, TextView editText, RecordKind kind) {
   if (editText.empty()) return Message::None;
+  if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None)
+    return refusal;
   const Text folder = ProductFolder(store, comboText);
   const Text header = Text(kEntrySeparator) + DateTimeText(store.clock.Now()) + kRule + kLineEnd;
   const std::array<std::string_view, 2> pieces{header.raw(), editText.raw()};

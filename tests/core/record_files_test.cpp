@@ -165,11 +165,11 @@ TEST_F(RecordFilesTest, ViewingLoadsTheTextUpToAZeroByte) {
   std::filesystem::create_directory(ProductPath(u8"5"));
   WriteDisk(ProductPath(u8"5") / Native(kLogName), std::string("\r\nline\0hidden", 13));
   const EditBoxOutcome log = ViewRecordFile(store(), TextView::Raw("5 "), RecordKind::OperationLog);
-  EXPECT_EQ(log.editText.raw(), "\r\nline");
+  EXPECT_EQ(log.editText->raw(), "\r\nline");
   EXPECT_EQ(log.message, Message::Loaded);
 
   const EditBoxOutcome never = ViewRecordFile(store(), TextView::Raw("5"), RecordKind::Titles);
-  EXPECT_EQ(never.editText.raw(), "");
+  EXPECT_EQ(never.editText->raw(), "");
   EXPECT_EQ(never.message, Message::Loaded);
 }
 

@@ -182,6 +182,25 @@ TEST_F(MainWindowTest, CommandsNeedAProductAndAnOption) {
   EXPECT_EQ(Find<QPlainTextEdit>(window, "编辑框1")->toPlainText(), "abc");
 }
 
+TEST_F(MainWindowTest, AListedFolderThatIsNoProductIdIsNeitherReadNorWritten) {
+  // Listed, since it does not begin with ".", but it trims to "..".
+  std::filesystem::create_directory(StoragePath() / " .. ");
+  app::MainWindow* window = OpenMainWindow();
+  Pick(Find<QComboBox>(window, "组合框1"), 0);
+  Pick(Find<QComboBox>(window, "组合框3"), 0);
+  Pick(Find<QComboBox>(window, "组合框4"), 3);
+  auto* edit = Find<QPlainTextEdit>(window, "编辑框1");
+  edit->setPlainText("typed");
+  MessageAnswerer answerer;
+  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+  EXPECT_EQ(answerer.texts(), (QStringList{"宝贝id无效", "宝贝id无效"}));
+  EXPECT_EQ(edit->toPlainText(), "typed");
+  EXPECT_FALSE(std::filesystem::exists(StoragePath() / Native(u8"标题.txt")));
+  EXPECT_FALSE(std::filesystem::exists(runFolder_.path() / Native(u8"标题.txt")));
+  EXPECT_FALSE(std::filesystem::exists(StoragePath() / Native(u8"操作日志.txt")));
+}
+
 TEST_F(MainWindowTest, RemovesRepeatedLinesWithoutAProduct) {
   app::MainWindow* window = OpenMainWindow();
   auto* edit = Find<ui::EditBox>(window, "编辑框1");

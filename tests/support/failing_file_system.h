@@ -12,6 +12,7 @@ class FailingFileSystem final : public platform::FileSystem {
  public:
   std::string failReadsOf;  // stored-text bytes; empty: no read fails
 
+  bool IsPlainName(TextView name) override { return real_.IsPlainName(name); }
   platform::EntryKind Kind(TextView path) override { return real_.Kind(path); }
   bool ListFolder(TextView folder,
                   const std::function<void(const platform::FolderEntry&)>& visit) override {
