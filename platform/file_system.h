@@ -6,6 +6,7 @@
 // fail on demand.
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -28,6 +29,20 @@ enum class ReadStatus { Read, Missing, Failed };
 struct FileContent {
   ReadStatus status = ReadStatus::Missing;
   Bytes bytes;
+};
+
+// A folder whose lock this process holds, until the object goes: the only way to
+// change a file of the program. Every writer of the folder's files takes the same
+// lock, so one writer's read, copy and rename never interleaves with another's.
+class LockedFolder {
+ public:
+  virtual ~LockedFolder() = default;
+
+  // Replaces the file `name` of the folder by its old bytes (every one, zero bytes
+  // included; none when it is missing) followed by the pieces, all or nothing: the old
+  // file stays whole when the write fails. Fails, changing nothing, when the old file
+  // exists but cannot be read or is read-only.
+  virtual bool AppendFile(TextView name, std::span<const std::string_view> pieces) = 0;
 };
 
 class FileSystem {
@@ -54,14 +69,10 @@ class FileSystem {
   virtual bool DeleteFile(TextView path) = 0;
   // The whole file. Missing tells a file that is not there from one that cannot be read.
   virtual FileContent ReadFile(TextView path) = 0;
-  // Replaces the file by the pieces joined, all or nothing: the old file stays whole
-  // when the write fails. Never creates a folder; a read-only file is not replaced.
-  virtual bool WriteFile(TextView path, std::span<const std::string_view> pieces) = 0;
-  // Replaces the file, as WriteFile does, by its old bytes (every one, zero bytes
-  // included; none when it is missing) followed by the pieces. Fails, changing nothing,
-  // when the old file exists but cannot be read. This one reads the old file whole and
-  // writes it back; a file system may copy the old bytes without holding them.
-  virtual bool AppendFile(TextView path, std::span<const std::string_view> pieces);
+  // Takes the lock of `folder`, the file `lockName` in it (made when missing), waiting
+  // while another process holds it. Nothing when the folder or its lock file cannot be
+  // opened. Never creates the folder.
+  virtual std::unique_ptr<LockedFolder> LockFolder(TextView folder, TextView lockName) = 0;
 };
 
 }  // namespace veltrano::platform

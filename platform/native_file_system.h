@@ -14,8 +14,7 @@ class NativeFileSystem final : public FileSystem {
   bool RemoveFolder(TextView path) override;
   bool DeleteFile(TextView path) override;
   FileContent ReadFile(TextView path) override;
-  bool WriteFile(TextView path, std::span<const std::string_view> pieces) override;
-  bool AppendFile(TextView path, std::span<const std::string_view> pieces) override;
+  std::unique_ptr<LockedFolder> LockFolder(TextView folder, TextView lockName) override;
 };
 
 // The folder that holds the program file, without a closing separator: "/opt/shop"

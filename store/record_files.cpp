@@ -14,9 +14,18 @@ constexpr Ascii kLineEnd = "\r\n";
 constexpr Ascii kEntrySeparator = "\r\n\r\n";
 constexpr Ascii kRule = "---------------------------------------------------";  // 51 hyphens
 constexpr Ascii kLogGap = "          ";                                         // ten spaces
+// Every writer of a product folder's files holds it. Not beginning with "." it never
+// keeps a deletion from removing the folder.
+constexpr Ascii kLockName = "veltrano.lock";
 
 Text ProductFolder(const Store& store, TextView comboText) {
   return store.root + ProductIdOf(comboText) + platform::kPathSeparator;
+}
+
+bool AppendLogLine(const Store& store, platform::LockedFolder& folder, TextView message) {
+  const Text line = Text(kLineEnd) + DateTimeText(store.clock.Now()) + kLogGap + message;
+  const std::array<std::string_view, 1> pieces{line.raw()};
+  return folder.AppendFile(RecordFileName(RecordKind::OperationLog), pieces);
 }
 
 }  // namespace
@@ -33,20 +42,19 @@ Message AppendRecord(const Store& store, TextView comboText, TextView editText, 
   if (editText.empty()) return Message::None;
   if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None)
     return refusal;
-  const Text folder = ProductFolder(store, comboText);
+  const auto folder = store.files.LockFolder(ProductFolder(store, comboText), kLockName);
+  if (!folder) return Message::AddFailed;
+  // The clock is read under the lock, so that entries stay in the order of their stamps.
   const Text header = Text(kEntrySeparator) + DateTimeText(store.clock.Now()) + kRule + kLineEnd;
   const std::array<std::string_view, 2> pieces{header.raw(), editText.raw()};
-  if (!AppendToWholeFile(store.files, folder + RecordFileName(kind), pieces))
-    return Message::AddFailed;
-  AppendOperationLog(store, folder, AppendLogMessage(kind));
+  if (!folder->AppendFile(RecordFileName(kind), pieces)) return Message::AddFailed;
+  AppendLogLine(store, *folder, AppendLogMessage(kind));
   return Message::Added;
 }
 
 bool AppendOperationLog(const Store& store, TextView folder, TextView message) {
-  const Text line = Text(kLineEnd) + DateTimeText(store.clock.Now()) + kLogGap + message;
-  const std::array<std::string_view, 1> pieces{line.raw()};
-  return AppendToWholeFile(store.files, Text(folder) + RecordFileName(RecordKind::OperationLog),
-                           pieces);
+  const auto locked = store.files.LockFolder(folder, kLockName);
+  return locked && AppendLogLine(store, *locked, message);
 }
 
 }  // namespace veltrano

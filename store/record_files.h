@@ -23,14 +23,16 @@ struct EditBoxOutcome {
 EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind kind);
 
 // Appends the edit box's text under a time-stamped rule to the record file of `kind`
-// (Titles, ConvertedKeywords or PlanMemo), every old byte kept, and logs the append.
+// (Titles, ConvertedKeywords or PlanMemo), every old byte kept, and logs the append,
+// both under the product folder's lock, which every writer of its files takes.
 // An empty text does nothing; a combo box text that is no product id touches nothing
 // and answers InvalidProductId. When the file cannot be read or written nothing is
 // written or logged, and the answer is AddFailed.
 Message AppendRecord(const Store& store, TextView comboText, TextView editText, RecordKind kind);
 
 // Adds a time-stamped line to the operation log in `folder` (which ends with the
-// separator). False when the log could not be read or written; it is then unchanged.
+// separator), under the folder's lock. False when the log could not be read or
+// written; it is then unchanged.
 bool AppendOperationLog(const Store& store, TextView folder, TextView message);
 
 }  // namespace veltrano

@@ -7,9 +7,4 @@ platform::FileContent ReadWholeFile(platform::FileSystem& files, TextView path) 
   return files.ReadFile(path);
 }
 
-bool AppendToWholeFile(platform::FileSystem& files, TextView path,
-                       std::span<const std::string_view> pieces) {
-  return !path.empty() && files.AppendFile(path, pieces);
-}
-
 }  // namespace veltrano

@@ -1,9 +1,12 @@
 #include "store/record_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "store/date_time_text.h"
 #include "support/disk.h"
@@ -182,6 +185,57 @@ TEST_F(RecordFilesTest, ThreeAppendsSeparateTheirEntriesAsTyped) {
   const std::string header = std::string(kJan5Stamp) + kRule + "\r\n";
   EXPECT_EQ(ReadDisk(ProductPath(u8"6") / Native(u8"标题.txt")),
             "\r\n\r\n" + header + "a\r\n\r\n\r\n" + header + "b\r\n\r\n" + header + "c");
+}
+
+// Two copies of the program, or two computers sharing the store, appending to one
+// product at once.
+TEST_F(RecordFilesTest, AppendsFromSeveralProcessesAtOnceKeepEveryEntryAndLogLine) {
+  constexpr int kProcesses = 4, kAppends = 100;
+  std::filesystem::create_directory(ProductPath(u8"8"));
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int process = 0; process < kProcesses; ++process) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(start[1]);
+      char ignored;
+      static_cast<void>(::read(start[0], &ignored, 1));  // all start when the pipe closes
+      platform::NativeFileSystem files;
+      const Store own{files, clock_, store().root};
+      int added = 0;
+      for (int append = 0; append < kAppends; ++append) {
+        const std::string body = "<" + std::to_string(process * kAppends + append) + ">";
+        added += AppendRecord(own, TextView::Raw("8"), TextView::Raw(body), RecordKind::Titles) ==
+                 Message::Added;
+      }
+      ::_exit(added == kAppends ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every append said so";
+  }
+
+  const std::string record = ReadDisk(ProductPath(u8"8") / Native(u8"标题.txt"));
+  const std::string log = ReadDisk(ProductPath(u8"8") / Native(kLogName));
+  const auto count = [](const std::string& text, const std::string& part) {
+    int found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++found;
+    return found;
+  };
+  EXPECT_EQ(count(record, kRule), kProcesses * kAppends);
+  int keptOnce = 0;
+  for (int body = 0; body < kProcesses * kAppends; ++body)
+    keptOnce += count(record, "<" + std::to_string(body) + ">") == 1;
+  EXPECT_EQ(keptOnce, kProcesses * kAppends);
+  EXPECT_EQ(count(log, kTitlesLogged), kProcesses * kAppends);
 }
 
 }  // namespace
