@@ -1,8 +1,11 @@
 #include "platform/native_locked_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <random>
 #include <vector>
@@ -54,6 +57,8 @@ bool CopyRest(int from, int to) {
   }
 }
 
+constexpr std::size_t kTemporaryLetters = 6;
+
 // A new file in `folder` named after the file it is to replace, for instance
 // "标题.txt.veltrano-Q3x9Zb".
 FileDescriptor CreateTemporary(int folder, const std::string& native, mode_t mode,
@@ -63,12 +68,37 @@ FileDescriptor CreateTemporary(int folder, const std::string& native, mode_t mod
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = native + std::string(kTemporaryMark);
-    for (int letter = 0; letter < 6; ++letter) temporary += kLetters[random() % kLetters.size()];
+    for (std::size_t letter = 0; letter < kTemporaryLetters; ++letter)
+      temporary += kLetters[random() % kLetters.size()];
     FileDescriptor file(
         ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (file.valid() || errno != EEXIST) return file;
   }
   return FileDescriptor(-1);
+}
+
+bool IsTemporaryOf(std::string_view entry, const std::string& native) {
+  if (!entry.starts_with(native)) return false;
+  entry.remove_prefix(native.size());
+  if (!entry.starts_with(kTemporaryMark)) return false;
+  entry.remove_prefix(kTemporaryMark.size());
+  return entry.size() == kTemporaryLetters &&
+         std::all_of(entry.begin(), entry.end(), [](char c) {
+           return std::isalnum(static_cast<unsigned char>(c)) != 0;
+         });
+}
+
+// Removes what appends to `native` that were killed half-way left behind. Safe only
+// under the lock: then no temporary file of that name belongs to a live append.
+void RemoveLeftovers(int folder, const std::string& native) {
+  DIR* stream = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (stream == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(stream)) {
+    if (IsTemporaryOf(entry->d_name, native)) leftovers.emplace_back(entry->d_name);
+  }
+  ::closedir(stream);
+  for (const std::string& leftover : leftovers) ::unlinkat(folder, leftover.c_str(), 0);
 }
 
 bool IsReadOnly(int folder, const std::string& native, const struct stat& status) {
@@ -115,6 +145,7 @@ bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_v
     return false;
   }
 
+  RemoveLeftovers(folder_.get(), native);
   std::string temporary;
   FileDescriptor file =
       CreateTemporary(folder_.get(), native, old.valid() ? 0600 : 0666, temporary);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <random>
+#include <set>
 #include <memory>
 
 #include "support/disk.h"
@@ -107,6 +110,54 @@ TEST_F(NativeFileSystemTest, AnAppendThatFailsPartWayLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadDisk(record), existing ? "old content" : "");
     EXPECT_EQ(EntryCount(), existing ? 2 : 1) << "no temporary file is left";
     std::filesystem::remove(record);
+  }
+}
+
+TEST_F(NativeFileSystemTest, AnAppendRemovesWhatKilledAppendsToTheSameFileLeft) {
+  WriteDisk(folder_.path() / Native(u8"标题.txt"), "old");
+  const std::u8string kept[] = {
+      u8"标题.txt.veltrano-abc12",     // not the pattern of ours
+      u8"标题.txt.veltrano-abc1234",   //
+      u8"标题.txt.veltrano-abc12.",    //
+      u8"操作日志.txt.veltrano-abc123",  // another file's: its own append removes it
+      u8"notes.veltrano-abc123",
+  };
+  for (const std::u8string& name : kept) WriteDisk(folder_.path() / Native(name), "x");
+  WriteDisk(folder_.path() / Native(u8"标题.txt.veltrano-abc123"), "left");
+  WriteDisk(folder_.path() / Native(u8"标题.txt.veltrano-Z9z9Z9"), "left");
+
+  ASSERT_TRUE(Append(u8"标题.txt", "+new"));
+  EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"标题.txt")), "old+new");
+  std::set<std::string> names, expected{Native(u8"标题.txt").string(), "test.lock"};
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+    names.insert(entry.path().filename().string());
+  for (const std::u8string& name : kept) expected.insert(Native(name).string());
+  EXPECT_EQ(names, expected);
+}
+
+// Appends to a large record, each killed at a random moment of its copy.
+TEST_F(NativeFileSystemTest, KilledAppendsLeaveTheRecordWholeAndAtMostOneTemporary) {
+  const std::string old(4'000'000, 'r');
+  const std::filesystem::path record = folder_.path() / Native(u8"标题.txt");
+  WriteDisk(record, old);
+  std::mt19937 random(5);
+  for (int kill = 0; kill < 12; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) Append(u8"标题.txt", "+");
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 40'000)(random));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    const std::string now = ReadDisk(record);
+    ASSERT_TRUE(now.starts_with(old) &&
+                now.find_first_not_of('+', old.size()) == std::string::npos);
+    int temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+      temporaries += entry.path().filename().u8string().starts_with(u8"标题.txt.veltrano-");
+    EXPECT_LE(temporaries, 1) << "after " << kill + 1 << " kills";
   }
 }
 
