@@ -72,7 +72,9 @@ bool NativeFileSystem::DeleteFile(TextView path) {
 
 FileContent NativeFileSystem::ReadFile(TextView path) {
   if (path.empty()) return {ReadStatus::Missing, {}};
-  FileDescriptor file(::open(NativeName(path).c_str(), O_RDONLY | O_CLOEXEC));
+  // Without blocking: opening a FIFO for reading would wait for a writer. A regular
+  // file ignores the flag.
+  FileDescriptor file(::open(NativeName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) {
     return {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}};
   }

@@ -137,7 +137,9 @@ std::unique_ptr<LockedFolder> NativeLockedFolder::Lock(const std::string& folder
 // it only once it is on disk: a failed or interrupted write leaves the old file whole.
 bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_view> pieces) {
   const std::string native = NativeName(name);
-  FileDescriptor old(::openat(folder_.get(), native.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without blocking on a FIFO; anything but a regular file is refused below.
+  FileDescriptor old(
+      ::openat(folder_.get(), native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!old.valid() && errno != ENOENT) return false;
   struct stat status {};
   if (old.valid() && (::fstat(old.get(), &status) != 0 || !S_ISREG(status.st_mode) ||

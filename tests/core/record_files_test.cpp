@@ -1,6 +1,7 @@
 #include "store/record_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "store/date_time_text.h"
+#include "store/product_admin.h"
 #include "support/disk.h"
 #include "support/failing_file_system.h"
 #include "support/store_fixture.h"
@@ -185,6 +187,24 @@ TEST_F(RecordFilesTest, ThreeAppendsSeparateTheirEntriesAsTyped) {
   const std::string header = std::string(kJan5Stamp) + kRule + "\r\n";
   EXPECT_EQ(ReadDisk(ProductPath(u8"6") / Native(u8"标题.txt")),
             "\r\n\r\n" + header + "a\r\n\r\n\r\n" + header + "b\r\n\r\n" + header + "c");
+}
+
+TEST_F(RecordFilesTest, SpecialFilesOfARecordsNameNeverBlock) {
+  std::filesystem::create_directory(ProductPath(u8"9"));
+  for (const std::u8string_view name : {std::u8string_view(u8"标题.txt"), kLogName})
+    ASSERT_EQ(::mkfifo((ProductPath(u8"9") / Native(name)).c_str(), 0666), 0);
+  ::alarm(60);  // a blocked open would otherwise hang the test run
+  const EditBoxOutcome viewed = ViewRecordFile(store(), TextView::Raw("9"), RecordKind::Titles);
+  EXPECT_EQ(viewed.editText, Text());
+  EXPECT_EQ(viewed.message, Message::Loaded);
+  EXPECT_EQ(ViewRecordFile(store(), TextView::Raw("9"), RecordKind::OperationLog).editText, Text());
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("9"), TextView::Raw("abc"), RecordKind::Titles),
+            Message::AddFailed);
+  const FolderChangeOutcome created = CreateProductFolder(store(), TextView::Raw("9"));
+  EXPECT_TRUE(created.refillList);
+  EXPECT_EQ(created.message, Message::None);
+  ::alarm(0);
+  EXPECT_TRUE(std::filesystem::is_fifo(ProductPath(u8"9") / Native(u8"标题.txt")));
 }
 
 // Two copies of the program, or two computers sharing the store, appending to one
