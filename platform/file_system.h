@@ -24,7 +24,7 @@ struct FolderEntry {
   bool isLink = false;
 };
 
-enum class ReadStatus { Read, Missing, Failed };
+enum class ReadStatus { Read, Missing, Failed, TooLarge };
 
 struct FileContent {
   ReadStatus status = ReadStatus::Missing;
@@ -67,8 +67,10 @@ class FileSystem {
   virtual bool RemoveFolder(TextView path) = 0;
   // A file, or a link itself (never what it points to).
   virtual bool DeleteFile(TextView path) = 0;
-  // The whole file. Missing tells a file that is not there from one that cannot be read.
-  virtual FileContent ReadFile(TextView path) = 0;
+  // The whole file. Missing tells a file that is not there from one that cannot be
+  // read; a file of more than `sizeLimit` bytes, or one there is no memory for, is not
+  // read at all: TooLarge.
+  virtual FileContent ReadFile(TextView path, std::size_t sizeLimit) = 0;
   // Takes the lock of `folder`, the file `lockName` in it (made when missing), waiting
   // while another process holds it. Nothing when the folder or its lock file cannot be
   // opened. Never creates the folder.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -70,7 +71,7 @@ bool NativeFileSystem::DeleteFile(TextView path) {
   return !path.empty() && ::unlink(NativeName(path).c_str()) == 0;
 }
 
-FileContent NativeFileSystem::ReadFile(TextView path) {
+FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
   if (path.empty()) return {ReadStatus::Missing, {}};
   // Without blocking: opening a FIFO for reading would wait for a writer. A regular
   // file ignores the flag.
@@ -81,21 +82,30 @@ FileContent NativeFileSystem::ReadFile(TextView path) {
   struct stat status {};
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
     return {ReadStatus::Failed, {}};
+  const auto size = static_cast<std::size_t>(status.st_size);
+  if (size > sizeLimit) return {ReadStatus::TooLarge, {}};
 
-  // One byte more than the file holds, so that the read that finds its end needs no
-  // room of its own: growing a large buffer would copy it whole.
-  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 64 * 1024);  // the file grew
-    const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return {ReadStatus::Failed, {}};
-    if (count == 0) break;
-    filled += static_cast<std::size_t>(count);
+  try {
+    // One byte more than the file holds, so that the read that finds its end needs no
+    // room of its own: growing a large buffer would copy it whole.
+    std::string bytes(size + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+      if (filled == bytes.size()) {  // the file grew meanwhile
+        if (filled > sizeLimit) return {ReadStatus::TooLarge, {}};
+        bytes.resize(bytes.size() + 64 * 1024);
+      }
+      const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) return {ReadStatus::Failed, {}};
+      if (count == 0) break;
+      filled += static_cast<std::size_t>(count);
+    }
+    bytes.resize(filled);
+    return {ReadStatus::Read, Bytes(std::move(bytes))};
+  } catch (const std::bad_alloc&) {
+    return {ReadStatus::TooLarge, {}};
   }
-  bytes.resize(filled);
-  return {ReadStatus::Read, Bytes(std::move(bytes))};
 }
 
 std::unique_ptr<LockedFolder> NativeFileSystem::LockFolder(TextView folder, TextView lockName) {

@@ -13,7 +13,7 @@ class NativeFileSystem final : public FileSystem {
   bool CreateFolder(TextView path) override;
   bool RemoveFolder(TextView path) override;
   bool DeleteFile(TextView path) override;
-  FileContent ReadFile(TextView path) override;
+  FileContent ReadFile(TextView path, std::size_t sizeLimit) override;
   std::unique_ptr<LockedFolder> LockFolder(TextView folder, TextView lockName) override;
 };
 

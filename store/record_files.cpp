@@ -1,6 +1,7 @@
 #include "store/record_files.h"
 
 #include <array>
+#include <new>
 #include <string_view>
 
 #include "store/date_time_text.h"
@@ -14,6 +15,9 @@ constexpr Ascii kLineEnd = "\r\n";
 constexpr Ascii kEntrySeparator = "\r\n\r\n";
 constexpr Ascii kRule = "---------------------------------------------------";  // 51 hyphens
 constexpr Ascii kLogGap = "          ";                                         // ten spaces
+// More than an edit box can sensibly hold; a seller's records are kilobytes to a few
+// megabytes.
+constexpr std::size_t kViewLimit = 256 * 1024 * 1024;
 // Every writer of a product folder's files holds it. Not beginning with "." it never
 // keeps a deletion from removing the folder.
 constexpr Ascii kLockName = "veltrano.lock";
@@ -33,9 +37,16 @@ bool AppendLogLine(const Store& store, platform::LockedFolder& folder, TextView 
 EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind kind) {
   if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None)
     return {std::nullopt, refusal};
-  const platform::FileContent content =
-      ReadWholeFile(store.files, ProductFolder(store, comboText) + RecordFileName(kind));
-  return {Text::Of(content.bytes), Message::Loaded};
+  try {
+    platform::FileContent content = ReadWholeFile(
+        store.files, ProductFolder(store, comboText) + RecordFileName(kind), kViewLimit);
+    if (content.status == platform::ReadStatus::TooLarge)
+      return {std::nullopt, Message::TooLargeToView};
+    // The text takes the bytes over: a large record is never held twice.
+    return {Text::Raw(std::move(content.bytes.raw())), Message::Loaded};
+  } catch (const std::bad_alloc&) {
+    return {std::nullopt, Message::TooLargeToView};
+  }
 }
 
 Message AppendRecord(const Store& store, TextView comboText, TextView editText, RecordKind kind) {

@@ -19,7 +19,9 @@ struct EditBoxOutcome {
 
 // The file of `kind` in the product folder named by the combo box text, loaded whole:
 // its text up to a zero byte; a missing or unreadable file loads as the empty text. A
-// text that is no product id (see IsProductId) reads nothing and leaves the edit box.
+// text that is no product id (see IsProductId) reads nothing and leaves the edit box,
+// and so does a file of more than 256 MB or one there is no memory for
+// (TooLargeToView).
 EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind kind);
 
 // Appends the edit box's text under a time-stamped rule to the record file of `kind`

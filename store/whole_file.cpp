@@ -2,9 +2,10 @@
 
 namespace veltrano {
 
-platform::FileContent ReadWholeFile(platform::FileSystem& files, TextView path) {
+platform::FileContent ReadWholeFile(platform::FileSystem& files, TextView path,
+                                    std::size_t sizeLimit) {
   if (path.empty()) return {platform::ReadStatus::Missing, {}};
-  return files.ReadFile(path);
+  return files.ReadFile(path, sizeLimit);
 }
 
 }  // namespace veltrano

@@ -53,12 +53,13 @@ TEST_F(NativeFileSystemTest, WritesAndReadsWholeFilesUnderTheirUnicodeNames) {
   ASSERT_TRUE(Append(u8"标题.txt", pieces));  // a missing file starts empty
   EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"标题.txt")), std::string("old\0zero\xB1\xEA", 10));
 
-  const FileContent content = files_.ReadFile(PathOf(u8"标题.txt"));
+  const FileContent content = files_.ReadFile(PathOf(u8"标题.txt"), 10);
   EXPECT_EQ(content.status, ReadStatus::Read);
   EXPECT_EQ(content.bytes.raw(), std::string("old\0zero\xB1\xEA", 10));
-  EXPECT_EQ(files_.ReadFile(PathOf(u8"无.txt")).status, ReadStatus::Missing);
-  EXPECT_EQ(files_.ReadFile(TextView()).status, ReadStatus::Missing);
-  EXPECT_EQ(files_.ReadFile(folder_.text()).status, ReadStatus::Failed);  // a folder
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"标题.txt"), 9).status, ReadStatus::TooLarge);
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"无.txt"), 10).status, ReadStatus::Missing);
+  EXPECT_EQ(files_.ReadFile(TextView(), 10).status, ReadStatus::Missing);
+  EXPECT_EQ(files_.ReadFile(folder_.text(), 10).status, ReadStatus::Failed);  // a folder
 
   ASSERT_TRUE(Append(u8"空.txt", ""));
   EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"空.txt")), "");

@@ -1,11 +1,13 @@
 #include "store/record_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,61 @@ TEST_F(RecordFilesTest, SpecialFilesOfARecordsNameNeverBlock) {
   EXPECT_EQ(created.message, Message::None);
   ::alarm(0);
   EXPECT_TRUE(std::filesystem::is_fifo(ProductPath(u8"9") / Native(u8"标题.txt")));
+}
+
+// A memory limit cannot be set beside the address sanitizer's shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// In a child process with a memory limit, so that this one survives whatever happens.
+TEST_F(RecordFilesTest, LargeRecordsLoadOnceOrNotAtAllAndNeverEndTheProgram) {
+  if (kAddressSanitizer) GTEST_SKIP() << "a memory limit does not work with the address sanitizer";
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  std::filesystem::create_directory(ProductPath(u8"10"));
+  // Past the bound, and too large for the memory left: both without disk space.
+  std::filesystem::path beyond = ProductPath(u8"10") / Native(u8"标题.txt");
+  WriteDisk(beyond, "x");
+  std::filesystem::resize_file(beyond, 256 * kMegabyte + 1);
+  std::filesystem::path tooLarge = ProductPath(u8"10") / Native(u8"推广计划备忘.txt");
+  WriteDisk(tooLarge, "x");
+  std::filesystem::resize_file(tooLarge, 200 * kMegabyte);
+  WriteDisk(ProductPath(u8"10") / Native(u8"转化关键词.txt"), std::string(64 * kMegabyte, 'x'));
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for the 64 MB record once and a half, not twice.
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlimit limit{pages * ::sysconf(_SC_PAGESIZE) + 96 * kMegabyte, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(99);
+    int wrong = 0;
+    const auto view = [&](RecordKind kind) { return ViewRecordFile(store(), Ascii("10"), kind); };
+    if (const EditBoxOutcome outcome = view(RecordKind::Titles);
+        outcome.editText || outcome.message != Message::TooLargeToView) {
+      wrong |= 1;
+    }
+    if (const EditBoxOutcome outcome = view(RecordKind::ConvertedKeywords);
+        !outcome.editText || outcome.editText->size() != 64 * kMegabyte ||
+        outcome.message != Message::Loaded) {
+      wrong |= 2;
+    }
+    if (const EditBoxOutcome outcome = view(RecordKind::PlanMemo);
+        outcome.editText || outcome.message != Message::TooLargeToView) {
+      wrong |= 4;
+    }
+    ::_exit(wrong);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: past the bound, 2: 64 MB, 4: no memory for it";
 }
 
 // Two copies of the program, or two computers sharing the store, appending to one

@@ -201,6 +201,22 @@ TEST_F(MainWindowTest, AListedFolderThatIsNoProductIdIsNeitherReadNorWritten) {
   EXPECT_FALSE(std::filesystem::exists(StoragePath() / Native(u8"操作日志.txt")));
 }
 
+TEST_F(MainWindowTest, ARecordTooLargeToViewLeavesTheEditBoxAsItWas) {
+  std::filesystem::create_directory(ProductPath(u8"7"));
+  const std::filesystem::path record = ProductPath(u8"7") / Native(u8"标题.txt");
+  WriteDisk(record, "x");
+  std::filesystem::resize_file(record, 256 * 1024 * 1024 + 1);  // sparse: no disk space
+  app::MainWindow* window = OpenMainWindow();
+  Pick(Find<QComboBox>(window, "组合框1"), 0);
+  Pick(Find<QComboBox>(window, "组合框4"), 0);
+  auto* edit = Find<QPlainTextEdit>(window, "编辑框1");
+  edit->setPlainText("typed");
+  MessageAnswerer answerer;
+  QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+  EXPECT_EQ(answerer.texts(), QStringList{"文件过大无法加载"});
+  EXPECT_EQ(edit->toPlainText(), "typed");
+}
+
 TEST_F(MainWindowTest, RemovesRepeatedLinesWithoutAProduct) {
   app::MainWindow* window = OpenMainWindow();
   auto* edit = Find<ui::EditBox>(window, "编辑框1");

@@ -24,9 +24,9 @@ class FailingFileSystem final : public platform::FileSystem {
   bool CreateFolder(TextView path) override { return real_.CreateFolder(path); }
   bool RemoveFolder(TextView path) override { return real_.RemoveFolder(path); }
   bool DeleteFile(TextView path) override { return real_.DeleteFile(path); }
-  platform::FileContent ReadFile(TextView path) override {
+  platform::FileContent ReadFile(TextView path, std::size_t sizeLimit) override {
     if (Matches(path, failReadsOf)) return {platform::ReadStatus::Failed, {}};
-    return real_.ReadFile(path);
+    return real_.ReadFile(path, sizeLimit);
   }
   std::unique_ptr<platform::LockedFolder> LockFolder(TextView folder,
                                                      TextView lockName) override {
