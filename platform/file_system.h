@@ -63,10 +63,14 @@ class FileSystem {
                           const std::function<void(const FolderEntry&)>& visit) = 0;
   // One level; the parent must exist.
   virtual bool CreateFolder(TextView path) = 0;
-  // Only an empty folder goes.
-  virtual bool RemoveFolder(TextView path) = 0;
-  // A file, or a link itself (never what it points to).
-  virtual bool DeleteFile(TextView path) = 0;
+  // Deletes the folder `path` with everything in it, depth first, each folder's
+  // entries collected before any of them goes, and every step relative to an open
+  // folder, so that nothing outside is ever reached: a link goes as a link (the folder
+  // `path` itself too), even one swapped in for a folder during the deletion; another
+  // file system mounted inside is not entered and stays; entries whose name begins
+  // with "." stay, and so does every folder above them. A file at `path` stays too.
+  // Nothing is reported.
+  virtual void DeleteTree(TextView path) = 0;
   // The whole file. Missing tells a file that is not there from one that cannot be
   // read; a file of more than `sizeLimit` bytes, or one there is no memory for, is not
   // read at all: TooLarge.

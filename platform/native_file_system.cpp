@@ -15,6 +15,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/native_locked_folder.h"
 #include "platform/native_names.h"
+#include "platform/native_tree_deletion.h"
 #include "platform/stored_text.h"
 
 namespace veltrano::platform {
@@ -63,12 +64,13 @@ bool NativeFileSystem::CreateFolder(TextView path) {
   return !path.empty() && ::mkdir(NativeName(path).c_str(), 0777) == 0;
 }
 
-bool NativeFileSystem::RemoveFolder(TextView path) {
-  return !path.empty() && ::rmdir(NativeName(path).c_str()) == 0;
-}
-
-bool NativeFileSystem::DeleteFile(TextView path) {
-  return !path.empty() && ::unlink(NativeName(path).c_str()) == 0;
+void NativeFileSystem::DeleteTree(TextView path) {
+  const std::string native = NativeName(path);
+  const std::size_t slash = native.rfind('/');
+  if (slash == std::string::npos) return;
+  const FileDescriptor parent(::open(slash == 0 ? "/" : native.substr(0, slash).c_str(),
+                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (parent.valid()) DeleteTreeAt(parent.get(), native.substr(slash + 1), afterListingForDeletion_);
 }
 
 FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {

@@ -7,14 +7,21 @@ namespace veltrano::platform {
 // The local file system, names in UTF-8.
 class NativeFileSystem final : public FileSystem {
  public:
+  // `afterListingForDeletion` runs within DeleteTree each time a folder's entries have
+  // been collected, before any of them goes: tests change the tree there.
+  explicit NativeFileSystem(std::function<void()> afterListingForDeletion = {})
+      : afterListingForDeletion_(std::move(afterListingForDeletion)) {}
+
   bool IsPlainName(TextView name) override;
   EntryKind Kind(TextView path) override;
   bool ListFolder(TextView folder, const std::function<void(const FolderEntry&)>& visit) override;
   bool CreateFolder(TextView path) override;
-  bool RemoveFolder(TextView path) override;
-  bool DeleteFile(TextView path) override;
+  void DeleteTree(TextView path) override;
   FileContent ReadFile(TextView path, std::size_t sizeLimit) override;
   std::unique_ptr<LockedFolder> LockFolder(TextView folder, TextView lockName) override;
+
+ private:
+  std::function<void()> afterListingForDeletion_;
 };
 
 // The folder that holds the program file, without a closing separator: "/opt/shop"

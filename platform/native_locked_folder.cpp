@@ -1,6 +1,5 @@
 #include "platform/native_locked_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -10,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/native_folder_entries.h"
 #include "platform/native_names.h"
 
 namespace veltrano::platform {
@@ -91,14 +91,9 @@ bool IsTemporaryOf(std::string_view entry, const std::string& native) {
 // Removes what appends to `native` that were killed half-way left behind. Safe only
 // under the lock: then no temporary file of that name belongs to a live append.
 void RemoveLeftovers(int folder, const std::string& native) {
-  DIR* stream = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (stream == nullptr) return;
-  std::vector<std::string> leftovers;
-  while (const dirent* entry = ::readdir(stream)) {
-    if (IsTemporaryOf(entry->d_name, native)) leftovers.emplace_back(entry->d_name);
+  for (const std::string& entry : FolderEntryNames(folder)) {
+    if (IsTemporaryOf(entry, native)) ::unlinkat(folder, entry.c_str(), 0);
   }
-  ::closedir(stream);
-  for (const std::string& leftover : leftovers) ::unlinkat(folder, leftover.c_str(), 0);
 }
 
 bool IsReadOnly(int folder, const std::string& native, const struct stat& status) {

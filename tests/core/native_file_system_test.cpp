@@ -162,7 +162,7 @@ TEST_F(NativeFileSystemTest, KilledAppendsLeaveTheRecordWholeAndAtMostOneTempora
   }
 }
 
-TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlagsAndDeletesLinksThemselves) {
+TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlags) {
   std::filesystem::create_directory(folder_.path() / Native(u8"宝贝"));
   std::filesystem::create_directory(folder_.path() / ".hidden");
   WriteDisk(folder_.path() / "file.txt", "x");
@@ -187,9 +187,6 @@ TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlagsAndDeletesLinksTh
   EXPECT_EQ(files_.Kind(PathOf(u8"宝贝")), EntryKind::Folder);
   EXPECT_EQ(files_.Kind(PathOf(u8"file.txt")), EntryKind::File);
   EXPECT_EQ(files_.Kind(PathOf(u8"无")), EntryKind::Missing);
-  EXPECT_TRUE(files_.DeleteFile(PathOf(u8"link")));
-  EXPECT_TRUE(std::filesystem::exists(outside.path() / "precious"));
-  EXPECT_FALSE(files_.RemoveFolder(folder_.text()));  // not empty
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ class FailingFileSystem final : public platform::FileSystem {
     return real_.ListFolder(folder, visit);
   }
   bool CreateFolder(TextView path) override { return real_.CreateFolder(path); }
-  bool RemoveFolder(TextView path) override { return real_.RemoveFolder(path); }
-  bool DeleteFile(TextView path) override { return real_.DeleteFile(path); }
+  void DeleteTree(TextView path) override { real_.DeleteTree(path); }
   platform::FileContent ReadFile(TextView path, std::size_t sizeLimit) override {
     if (Matches(path, failReadsOf)) return {platform::ReadStatus::Failed, {}};
     return real_.ReadFile(path, sizeLimit);
