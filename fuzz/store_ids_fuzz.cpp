@@ -12,7 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/native_file_system.h"
@@ -50,24 +52,32 @@ class Scratch final {
   fs::path Storage() const { return folder_ / "run" / "baobeishuju"; }
   Text Root() const { return veltrano::platform::StoredFromUtf8(Storage().string()) + Text("/"); }
 
-  // The products the seeds name, each with a record and a folder of its own: "p", and
-  // the euro sign and U+F8F5, which ids of the bytes 0x80 and 0xFF name, so that
-  // "\x80/.." would lead back to the storage folder.
+  // The products the seeds name, each with a record and a folder of its own: "p"; the
+  // euro sign and U+F8F5, which ids of the bytes 0x80 and 0xFF name, so that "\x80/.."
+  // would lead back to the storage folder; and 宝贝 in code page 936 bytes, as a store
+  // from Windows names it.
   void RestoreProducts() const {
-    for (const char* product : {"p", "\xE2\x82\xAC", "\xEF\xA3\xB5"}) {
+    constexpr const char* kTitles = "\xE6\xA0\x87\xE9\xA2\x98.txt";  // 标题.txt
+    const std::pair<const char*, const char*> products[] = {
+        {"p", kTitles},
+        {"\xE2\x82\xAC", kTitles},
+        {"\xEF\xA3\xB5", kTitles},
+        {"\xB1\xA6\xB1\xB4", "\xB1\xEA\xCC\xE2.txt"},
+    };
+    for (const auto& [product, record] : products) {
       if (fs::exists(Storage() / product)) continue;
       fs::create_directories(Storage() / product / "sub");
-      Write(Storage() / product / "\xE6\xA0\x87\xE9\xA2\x98.txt", "notes");  // 标题.txt
+      Write(Storage() / product / record, "notes");
     }
   }
 
-  // Every entry of the scratch tree but the product folder `product` directly under the
-  // storage folder, with what it holds.
-  std::map<std::string, std::string> Snapshot(const std::string& product) const {
+  // Every entry of the scratch tree but a product folder of one of the `names` directly
+  // under the storage folder, with what it holds.
+  std::map<std::string, std::string> Snapshot(const std::set<std::string>& names) const {
     std::map<std::string, std::string> entries;
     for (auto at = fs::recursive_directory_iterator(folder_); at != fs::end(at); ++at) {
       const fs::path& path = at->path();
-      if (path.parent_path() == Storage() && path.filename() == product) {
+      if (path.parent_path() == Storage() && names.contains(path.filename().string())) {
         at.disable_recursion_pending();
         continue;
       }
@@ -98,8 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Text comboText =
       Text::Raw(std::string(reinterpret_cast<const char*>(data), size));  // up to a zero byte
-  // The one folder the id may name: its trimmed text as the file system spells it.
-  const std::string product = veltrano::platform::Utf8FromStored(veltrano::TrimSpaces(comboText));
+  // The one folder the id may name: its trimmed text as the file system spells it, in
+  // UTF-8 or as code page 936 bytes.
+  const Text id = veltrano::TrimSpaces(comboText);
+  const std::set<std::string> product{veltrano::platform::Utf8FromStored(id), id.raw()};
   const auto before = scratch.Snapshot(product);
 
   veltrano::CreateProductFolder(store, comboText);

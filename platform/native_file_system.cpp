@@ -13,12 +13,30 @@
 #include <utility>
 
 #include "platform/file_descriptor.h"
+#include "platform/native_file_pair.h"
 #include "platform/native_locked_folder.h"
 #include "platform/native_names.h"
 #include "platform/native_tree_deletion.h"
 #include "platform/stored_text.h"
 
 namespace veltrano::platform {
+namespace {
+
+// A path's folder and its last name, split at the last separator. A stored text never
+// holds the separator's byte inside a double-byte character.
+std::pair<TextView, TextView> SplitName(TextView path) {
+  const std::size_t separator = path.raw().rfind(kPathSeparator.view());
+  if (separator == std::string_view::npos) return {Ascii("."), path};
+  return {separator == 0 ? TextView(kPathSeparator) : path.Slice(0, separator),
+          path.Slice(separator + 1)};
+}
+
+FileDescriptor OpenFolder(TextView path) {
+  return FileDescriptor(
+      ::open(ResolvedNativePath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+}  // namespace
 
 bool NativeFileSystem::IsPlainName(TextView name) {
   return IsPlainNativeName(name);
@@ -26,20 +44,20 @@ bool NativeFileSystem::IsPlainName(TextView name) {
 
 EntryKind NativeFileSystem::Kind(TextView path) {
   struct stat status {};
-  if (path.empty() || ::lstat(NativeName(path).c_str(), &status) != 0) return EntryKind::Missing;
+  if (path.empty() || ::lstat(ResolvedNativePath(path).c_str(), &status) != 0)
+    return EntryKind::Missing;
   if (S_ISLNK(status.st_mode)) return EntryKind::Link;
   return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::File;
 }
 
 bool NativeFileSystem::ListFolder(TextView folder,
                                   const std::function<void(const FolderEntry&)>& visit) {
-  const std::string native = NativeName(folder);
-  DIR* stream = folder.empty() ? nullptr : ::opendir(native.c_str());
+  DIR* stream = folder.empty() ? nullptr : ::opendir(ResolvedNativePath(folder).c_str());
   if (stream == nullptr) return false;
   while (const dirent* entry = ::readdir(stream)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    FolderEntry found{StoredFromUtf8(name)};
+    FolderEntry found{StoredName(name)};
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN) {
       struct stat status {};
@@ -61,11 +79,11 @@ bool NativeFileSystem::ListFolder(TextView folder,
 }
 
 bool NativeFileSystem::CreateFolder(TextView path) {
-  return !path.empty() && ::mkdir(NativeName(path).c_str(), 0777) == 0;
+  return !path.empty() && ::mkdir(ResolvedNativePath(path).c_str(), 0777) == 0;
 }
 
 void NativeFileSystem::DeleteTree(TextView path) {
-  const std::string native = NativeName(path);
+  const std::string native = ResolvedNativePath(path);
   const std::size_t slash = native.rfind('/');
   if (slash == std::string::npos) return;
   const FileDescriptor parent(::open(slash == 0 ? "/" : native.substr(0, slash).c_str(),
@@ -75,34 +93,23 @@ void NativeFileSystem::DeleteTree(TextView path) {
 
 FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
   if (path.empty()) return {ReadStatus::Missing, {}};
-  // Without blocking: opening a FIFO for reading would wait for a writer. A regular
-  // file ignores the flag.
-  FileDescriptor file(::open(NativeName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!file.valid()) {
+  const auto [folderPath, name] = SplitName(path);
+  const FileDescriptor folder = OpenFolder(folderPath);
+  if (!folder.valid()) {
     return {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}};
   }
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-    return {ReadStatus::Failed, {}};
-  const auto size = static_cast<std::size_t>(status.st_size);
+  const FilePair file(folder.get(), name);
+  if (file.failed()) return {ReadStatus::Failed, {}};
+  if (!file.exists()) return {ReadStatus::Missing, {}};
+  const std::size_t size = file.size();
   if (size > sizeLimit) return {ReadStatus::TooLarge, {}};
-
   try {
     // One byte more than the file holds, so that the read that finds its end needs no
     // room of its own: growing a large buffer would copy it whole.
     std::string bytes(size + 1, '\0');
     std::size_t filled = 0;
-    for (;;) {
-      if (filled == bytes.size()) {  // the file grew meanwhile
-        if (filled > sizeLimit) return {ReadStatus::TooLarge, {}};
-        bytes.resize(bytes.size() + 64 * 1024);
-      }
-      const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) return {ReadStatus::Failed, {}};
-      if (count == 0) break;
-      filled += static_cast<std::size_t>(count);
-    }
+    const ReadStatus status = file.ReadInto(bytes, filled, sizeLimit);
+    if (status != ReadStatus::Read) return {status, {}};
     bytes.resize(filled);
     return {ReadStatus::Read, Bytes(std::move(bytes))};
   } catch (const std::bad_alloc&) {
@@ -112,7 +119,7 @@ FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
 
 std::unique_ptr<LockedFolder> NativeFileSystem::LockFolder(TextView folder, TextView lockName) {
   if (folder.empty()) return nullptr;
-  return NativeLockedFolder::Lock(NativeName(folder), NativeName(lockName));
+  return NativeLockedFolder::Lock(ResolvedNativePath(folder), NativeName(lockName));
 }
 
 Text ProgramFolder() {

@@ -7,9 +7,10 @@
 #include <cctype>
 #include <cerrno>
 #include <random>
-#include <vector>
 
+#include "platform/native_file_pair.h"
 #include "platform/native_folder_entries.h"
+#include "platform/native_io.h"
 #include "platform/native_names.h"
 
 namespace veltrano::platform {
@@ -30,31 +31,6 @@ bool WaitForLock(int lock) {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Copies what is left of `from` to the end of `to` through a buffer small enough to
-// stay in the processor's cache: holding a large file whole in memory costs about as
-// much again as copying it.
-bool CopyRest(int from, int to) {
-  std::vector<char> buffer(1024 * 1024);
-  for (;;) {
-    const ssize_t count = ::read(from, buffer.data(), buffer.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    if (count == 0) return true;
-    if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(count))))
-      return false;
-  }
 }
 
 constexpr std::size_t kTemporaryLetters = 6;
@@ -96,12 +72,6 @@ void RemoveLeftovers(int folder, const std::string& native) {
   }
 }
 
-bool IsReadOnly(int folder, const std::string& native, const struct stat& status) {
-  // Root may write anything, so the permission bits themselves say "read-only".
-  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-         ::faccessat(folder, native.c_str(), W_OK, 0) != 0;
-}
-
 }  // namespace
 
 std::unique_ptr<LockedFolder> NativeLockedFolder::Lock(const std::string& folder,
@@ -130,29 +100,24 @@ std::unique_ptr<LockedFolder> NativeLockedFolder::Lock(const std::string& folder
 
 // The new content goes to a temporary file beside the old one, which is renamed over
 // it only once it is on disk: a failed or interrupted write leaves the old file whole.
+// A file under its Windows name goes on under its UTF-8 one, and the Windows one goes
+// once the UTF-8 one holds its bytes.
 bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_view> pieces) {
-  const std::string native = NativeName(name);
-  // Without blocking on a FIFO; anything but a regular file is refused below.
-  FileDescriptor old(
-      ::openat(folder_.get(), native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!old.valid() && errno != ENOENT) return false;
-  struct stat status {};
-  if (old.valid() && (::fstat(old.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-                      IsReadOnly(folder_.get(), native, status))) {
-    return false;
-  }
+  const FilePair old(folder_.get(), name);
+  if (old.failed() || (old.exists() && old.readOnly())) return false;
+  const std::string& native = old.properName();
 
   RemoveLeftovers(folder_.get(), native);
   std::string temporary;
-  FileDescriptor file =
-      CreateTemporary(folder_.get(), native, old.valid() ? 0600 : 0666, temporary);
+  FileDescriptor file = CreateTemporary(folder_.get(), native, old.exists() ? 0600 : 0666, temporary);
   if (!file.valid()) return false;
   bool written = true;
-  if (old.valid()) {
+  if (old.exists()) {
+    const struct stat& status = old.status();
     written = ::fchmod(file.get(), status.st_mode & 07777) == 0;
     // Only root may give the file back to its old owner; for anyone else it was theirs.
     static_cast<void>(::fchown(file.get(), status.st_uid, status.st_gid));
-    written = written && CopyRest(old.get(), file.get());
+    written = written && old.CopyTo(file.get());
   }
   for (const std::string_view piece : pieces) written = written && WriteAll(file.get(), piece);
   written = written && ::fsync(file.get()) == 0;
@@ -161,6 +126,7 @@ bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_v
     ::unlinkat(folder_.get(), temporary.c_str(), 0);
     return false;
   }
+  old.RemoveWindowsFile();
   ::fsync(folder_.get());
   return true;
 }
