@@ -13,6 +13,8 @@ int main(int, char** argv) {
   int toolkitArgumentCount = 1;
   char* toolkitArguments[] = {argv[0], nullptr};
   QApplication application(toolkitArgumentCount, toolkitArguments);
+  // Desktops match both windows to the menu entry of this name (scripts/desktop-entry).
+  QGuiApplication::setDesktopFileName(QStringLiteral("veltrano"));
   app::InstallChineseTranslations(application);
 
   app::ProgramServices services;
