@@ -50,7 +50,8 @@ FilePair::FilePair(int folder, TextView name) : folder_(folder) {
 bool FilePair::Open(Part& part) {
   // Without blocking: opening a FIFO for reading would wait for a writer. A regular
   // file ignores the flag.
-  part.file = FileDescriptor(::openat(folder_, part.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  part.file =
+      FileDescriptor(::openat(folder_, part.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!part.file.valid()) {
     failed_ = errno != ENOENT;
     return !failed_;

@@ -88,7 +88,8 @@ void NativeFileSystem::DeleteTree(TextView path) {
   if (slash == std::string::npos) return;
   const FileDescriptor parent(::open(slash == 0 ? "/" : native.substr(0, slash).c_str(),
                                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (parent.valid()) DeleteTreeAt(parent.get(), native.substr(slash + 1), afterListingForDeletion_);
+  if (parent.valid())
+    DeleteTreeAt(parent.get(), native.substr(slash + 1), afterListingForDeletion_);
 }
 
 FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {

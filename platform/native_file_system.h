@@ -4,7 +4,8 @@
 
 namespace veltrano::platform {
 
-// The local file system, names in UTF-8.
+// The local file system, names in UTF-8, or in code page 936 bytes where a store brought
+// over from Windows has them (native_names.h).
 class NativeFileSystem final : public FileSystem {
  public:
   // `afterListingForDeletion` runs within DeleteTree each time a folder's entries have

@@ -58,8 +58,7 @@ bool IsTemporaryOf(std::string_view entry, const std::string& native) {
   entry.remove_prefix(native.size());
   if (!entry.starts_with(kTemporaryMark)) return false;
   entry.remove_prefix(kTemporaryMark.size());
-  return entry.size() == kTemporaryLetters &&
-         std::all_of(entry.begin(), entry.end(), [](char c) {
+  return entry.size() == kTemporaryLetters && std::all_of(entry.begin(), entry.end(), [](char c) {
            return std::isalnum(static_cast<unsigned char>(c)) != 0;
          });
 }
@@ -109,7 +108,8 @@ bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_v
 
   RemoveLeftovers(folder_.get(), native);
   std::string temporary;
-  FileDescriptor file = CreateTemporary(folder_.get(), native, old.exists() ? 0600 : 0666, temporary);
+  FileDescriptor file =
+      CreateTemporary(folder_.get(), native, old.exists() ? 0600 : 0666, temporary);
   if (!file.valid()) return false;
   bool written = true;
   if (old.exists()) {
@@ -122,7 +122,8 @@ bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_v
   for (const std::string_view piece : pieces) written = written && WriteAll(file.get(), piece);
   written = written && ::fsync(file.get()) == 0;
   written = file.Close() && written;
-  if (!written || ::renameat(folder_.get(), temporary.c_str(), folder_.get(), native.c_str()) != 0) {
+  if (!written ||
+      ::renameat(folder_.get(), temporary.c_str(), folder_.get(), native.c_str()) != 0) {
     ::unlinkat(folder_.get(), temporary.c_str(), 0);
     return false;
   }

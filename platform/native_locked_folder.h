@@ -17,8 +17,7 @@ namespace veltrano::platform {
 class NativeLockedFolder final : public LockedFolder {
  public:
   // `folder` and `lockName` as the file system names them.
-  static std::unique_ptr<LockedFolder> Lock(const std::string& folder,
-                                            const std::string& lockName);
+  static std::unique_ptr<LockedFolder> Lock(const std::string& folder, const std::string& lockName);
 
   bool AppendFile(TextView name, std::span<const std::string_view> pieces) override;
 

@@ -35,8 +35,8 @@ std::optional<Place> PlaceOf(int folder) {
 // A folder entry opened as a folder, never through a link: one swapped in for a
 // folder after the listing fails here with ELOOP.
 FileDescriptor OpenFolderAt(int parent, const std::string& name) {
-  return FileDescriptor(::openat(parent, name.c_str(),
-                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  return FileDescriptor(
+      ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
 
 class TreeDeletion final {
@@ -52,8 +52,7 @@ class TreeDeletion final {
     if (afterListing_) afterListing_();
     for (const std::string& name : names) {
       // A file or a link goes at once; a folder answers EISDIR.
-      if (::unlinkat(folder, name.c_str(), 0) == 0 || (errno != EISDIR && errno != EPERM))
-        continue;
+      if (::unlinkat(folder, name.c_str(), 0) == 0 || (errno != EISDIR && errno != EPERM)) continue;
       FileDescriptor child = OpenFolderAt(folder, name);
       if (!child.valid()) {
         if (errno == ELOOP) ::unlinkat(folder, name.c_str(), 0);  // now a link: it goes itself

@@ -9,9 +9,9 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
-#include <memory>
 
 #include "support/disk.h"
 #include "support/temp_folder.h"
@@ -117,9 +117,9 @@ TEST_F(NativeFileSystemTest, AnAppendThatFailsPartWayLeavesTheOldFileWhole) {
 TEST_F(NativeFileSystemTest, AnAppendRemovesWhatKilledAppendsToTheSameFileLeft) {
   WriteDisk(folder_.path() / Native(u8"标题.txt"), "old");
   const std::u8string kept[] = {
-      u8"标题.txt.veltrano-abc12",     // not the pattern of ours
-      u8"标题.txt.veltrano-abc1234",   //
-      u8"标题.txt.veltrano-abc12.",    //
+      u8"标题.txt.veltrano-abc12",       // not the pattern of ours
+      u8"标题.txt.veltrano-abc1234",     //
+      u8"标题.txt.veltrano-abc12.",      //
       u8"操作日志.txt.veltrano-abc123",  // another file's: its own append removes it
       u8"notes.veltrano-abc123",
   };

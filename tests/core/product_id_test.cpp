@@ -36,17 +36,39 @@ TEST_F(ProductIdTest, IdsThatAreNoPlainFolderNameTouchNothingInAnyOperation) {
   const auto before = TreeSnapshot(runFolder_.path());
 
   const std::string ids[] = {
-      "\x80/..",            // the euro sign, then the folder above
-      "\x80/x",             // nested folders
-      "\x80\t", "\x80\n",   // control characters behind a double-byte-looking byte
-      "\xFF/x",             // 0xFF is a character of its own (U+F8F5)
-      "\x81", "\x81/x",     // a lone lead byte decodes to a substitute
-      "\x81\x30\x81\x30",   // the four-byte form of a C1 control character
-      std::string(256, '1'),           // longer than a file name may be
-      Repeat(std::string("\xB1\xA6"), 86),          // 172 bytes here, 258 in the file system's UTF-8
-      ".hidden",                       // a folder no listing shows
-      "   ", "\xA1\xA1", " .. ", ".", "..", "../x", "a/b", "a\\b", "a:b", "a*", "a?",
-      "a\"b", "<a>", "a|b", "a\tb", "a\x7F",
+      // The euro sign, then the folder above, nested folders or control characters.
+      "\x80/..",
+      "\x80/x",
+      "\x80\t",
+      "\x80\n",
+      // 0xFF is a character of its own (U+F8F5); a lone lead byte decodes to a substitute.
+      "\xFF/x",
+      "\x81",
+      "\x81/x",
+      // The four-byte form of a C1 control character.
+      "\x81\x30\x81\x30",
+      // Longer than a file name may be: 256 bytes, and 172 bytes that are 258 in UTF-8.
+      std::string(256, '1'),
+      Repeat(std::string("\xB1\xA6"), 86),
+      // A folder no listing shows.
+      ".hidden",
+      // The earlier rules.
+      "   ",
+      "\xA1\xA1",
+      " .. ",
+      ".",
+      "..",
+      "../x",
+      "a/b",
+      "a\\b",
+      "a:b",
+      "a*",
+      "a?",
+      "a\"b",
+      "<a>",
+      "a|b",
+      "a\tb",
+      "a\x7F",
   };
   for (const std::string& id : ids) {
     const TextView comboText = TextView::Raw(id);
@@ -74,7 +96,8 @@ TEST_F(ProductIdTest, NamesTheFileSystemCanHoldAreProducts) {
   const Case cases[] = {
       {"\x80", u8"€"},
       {"\x81\x5C\x81\x7C", u8"乗亅"},  // second bytes that look like "\" and "|"
-      {Repeat(std::string("\xB1\xA6"), 85), Repeat(std::u8string(u8"宝"), 85)},  // 255 bytes in UTF-8
+      // 255 bytes in UTF-8.
+      {Repeat(std::string("\xB1\xA6"), 85), Repeat(std::u8string(u8"宝"), 85)},
       {"a.b..", u8"a.b.."},
   };
   for (const Case& c : cases) {

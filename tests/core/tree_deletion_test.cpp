@@ -98,15 +98,15 @@ TEST_F(TreeDeletionTest, AFileSystemMountedInsideIsNotEntered) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount(outside_.path().c_str(), (Product() / "sub" / "mounted").c_str(), nullptr, MS_BIND,
                 nullptr) != 0) {
       ::_exit(77);
     }
     NativeFileSystem().DeleteTree(ProductText());
     const bool kept = fs::exists(Product() / "sub" / "mounted" / "precious.txt") &&
-                      !fs::exists(Product() / "h.txt") &&
-                      !fs::exists(Product() / "sub" / "deeper");
+                      !fs::exists(Product() / "h.txt") && !fs::exists(Product() / "sub" / "deeper");
     ::_exit(kept ? 0 : 1);
   }
   int status = 0;

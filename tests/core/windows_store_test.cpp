@@ -24,8 +24,8 @@ using testing::TreeSnapshot;
 using testing::WriteDisk;
 
 // Code page 936 bytes, as names on the disk and as the store's texts.
-const std::string kProduct = "\xB1\xA6\xB1\xB4";             // 宝贝
-const std::string kTitles = "\xB1\xEA\xCC\xE2.txt";           // 标题.txt
+const std::string kProduct = "\xB1\xA6\xB1\xB4";                  // 宝贝
+const std::string kTitles = "\xB1\xEA\xCC\xE2.txt";               // 标题.txt
 const std::string kLog = "\xB2\xD9\xD7\xF7\xC8\xD5\xD6\xBE.txt";  // 操作日志.txt
 
 const std::string kEntry = "\r\n\r\n" + std::string(kJan5Stamp) + std::string(51, '-') + "\r\nabc";
@@ -41,7 +41,8 @@ TEST_F(WindowsStoreTest, NamesInCodePage936BytesAreListedViewedAppendedToAndDele
 
   const std::vector<Text> names = ListSubfolders(files_, store().root, [] {});
   ASSERT_EQ(names.size(), 2u);
-  EXPECT_TRUE(names[0] == Text(TextView::Raw(kProduct)) || names[1] == Text(TextView::Raw(kProduct)));
+  EXPECT_TRUE(names[0] == Text(TextView::Raw(kProduct)) ||
+              names[1] == Text(TextView::Raw(kProduct)));
   for (const Text& name : names) {
     if (name != Text(TextView::Raw(kProduct))) {
       EXPECT_EQ(ProductIdRefusal(store(), name), Message::InvalidProductId);

@@ -27,8 +27,7 @@ class FailingFileSystem final : public platform::FileSystem {
     if (Matches(path, failReadsOf)) return {platform::ReadStatus::Failed, {}};
     return real_.ReadFile(path, sizeLimit);
   }
-  std::unique_ptr<platform::LockedFolder> LockFolder(TextView folder,
-                                                     TextView lockName) override {
+  std::unique_ptr<platform::LockedFolder> LockFolder(TextView folder, TextView lockName) override {
     std::unique_ptr<platform::LockedFolder> locked = real_.LockFolder(folder, lockName);
     if (!locked) return nullptr;
     return std::make_unique<Failing>(std::move(locked), failReadsOf);
