@@ -47,7 +47,7 @@ void PlanWindow::CreateProduct() {
 
 void PlanWindow::DeleteProductAfterWarning() {
   if (products_->currentText().isEmpty()) return;
-  if (const Message refusal = ProductIdRefusal(app::ComboText(products_));
+  if (const Message refusal = ProductIdRefusal(store_, app::ComboText(products_));
       refusal != Message::None) {
     app::ShowMessage(refusal);
     return;
