@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <array>
+#include <new>
 
 #include "shell/combo_box.h"
 #include "shell/item_preview_binding.h"
@@ -118,13 +119,17 @@ void MainWindow::ViewRecordOfChosenKind() {
   const int chosen = viewKinds_->currentIndex();
   if (chosen < 0 || !ProductChosen()) return;
   const EditBoxOutcome outcome = ViewRecordFile(store_, ComboText(products_), kViewKinds[chosen]);
-  editBox_->SetStoredText(outcome.editText);
-  ShowMessage(outcome.message);
+  try {
+    if (outcome.editText) editBox_->SetStoredText(*outcome.editText);
+    ShowMessage(outcome.message);
+  } catch (const std::bad_alloc&) {  // the box's own copy of a large record did not fit
+    ShowMessage(Message::TooLargeToView);
+  }
 }
 
 void MainWindow::DeduplicateEditBox() {
   const EditBoxOutcome outcome = DeduplicateLines(editBox_->StoredText());
-  editBox_->SetStoredText(outcome.editText);
+  editBox_->SetStoredText(*outcome.editText);
   ShowMessage(outcome.message);
 }
 

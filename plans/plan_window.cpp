@@ -52,7 +52,7 @@ void PlanWindow::CreateProduct() {
 
 void PlanWindow::DeleteProductAfterWarning() {
   if (products_->currentText().isEmpty()) return;
-  if (const Message refusal = ProductIdRefusal(shell::ComboText(products_));
+  if (const Message refusal = ProductIdRefusal(store_, shell::ComboText(products_));
       refusal != Message::None) {
     shell::ShowMessage(refusal);
     return;

@@ -197,6 +197,34 @@ TEST_F(MainWindowTest, CommandsNeedAProductAndAnOption) {
   EXPECT_EQ(Find<QPlainTextEdit>(window, "编辑框1")->toPlainText(), "abc");
 }
 
+TEST_F(MainWindowTest, AViewThatLoadsNothingLeavesTheEditBoxAndAnInvalidIdWritesNothing) {
+  // Listed, since it does not begin with ".", but it trims to "..".
+  std::filesystem::create_directory(StoragePath() / " .. ");
+  std::filesystem::create_directory(ProductPath(u8"7"));
+  const std::filesystem::path record = ProductPath(u8"7") / Native(u8"标题.txt");
+  WriteDisk(record, "x");
+  std::filesystem::resize_file(record, 256 * 1024 * 1024 + 1);  // sparse: no disk space
+  app::MainWindow* window = OpenMainWindow();
+  auto* products = Find<QComboBox>(window, "组合框1");
+  Pick(Find<QComboBox>(window, "组合框3"), 0);
+  Pick(Find<QComboBox>(window, "组合框4"), 0);
+  auto* edit = Find<QPlainTextEdit>(window, "编辑框1");
+  edit->setPlainText("typed");
+
+  MessageAnswerer answerer;
+  for (const char* product : {" .. ", "7"}) {
+    Pick(products, products->findText(product));
+    QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+  }
+  Pick(products, products->findText(" .. "));
+  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  EXPECT_EQ(answerer.texts(), (QStringList{"宝贝id无效", "文件过大无法加载", "宝贝id无效"}));
+  EXPECT_EQ(edit->toPlainText(), "typed");
+  EXPECT_FALSE(std::filesystem::exists(StoragePath() / Native(u8"标题.txt")));
+  EXPECT_FALSE(std::filesystem::exists(runFolder_.path() / Native(u8"标题.txt")));
+  EXPECT_FALSE(std::filesystem::exists(StoragePath() / Native(u8"操作日志.txt")));
+}
+
 TEST_F(MainWindowTest, RemovesRepeatedLinesWithoutAProduct) {
   app::MainWindow* window = OpenMainWindow();
   auto* edit = Find<ui::EditBox>(window, "编辑框1");
