@@ -3,9 +3,10 @@
 
 #include <QApplication>
 
-#include "app/chinese_translations.h"
 #include "app/program_services.h"
 #include "app/start_program.h"
+#include "shell/chinese_translations.h"
+#include "shell/program_font.h"
 
 int main(int, char** argv) {
   using namespace veltrano;
@@ -15,7 +16,8 @@ int main(int, char** argv) {
   QApplication application(toolkitArgumentCount, toolkitArguments);
   // Desktops match both windows to the menu entry of this name (scripts/desktop-entry).
   QGuiApplication::setDesktopFileName(QStringLiteral("veltrano"));
-  app::InstallChineseTranslations(application);
+  shell::InstallChineseTranslations(application);
+  shell::UseProgramFont();
 
   app::ProgramServices services;
   app::StartProgram(services.services(), platform::ProgramFolder());

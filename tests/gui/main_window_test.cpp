@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/show_message.h"
 #include "gui/message_answerer.h"
 #include "gui/window_fixture.h"
+#include "shell/show_message.h"
 #include "support/disk.h"
 #include "ui/edit_box.h"
 #include "ui/picture_box.h"
@@ -110,6 +110,21 @@ TEST_F(MainWindowTest, OffersTheOptionListsWithNothingSelected) {
     EXPECT_EQ(Find<QComboBox>(window, name)->currentIndex(), -1) << name;
     EXPECT_FALSE(Find<QComboBox>(window, name)->isEditable()) << name;
   }
+}
+
+// The list is set up when it first drops down.
+TEST_F(MainWindowTest, DroppedDownListsHaveEntriesOnePixelTallerAndReachAbout160Pixels) {
+  app::MainWindow* window = OpenMainWindow();
+  auto* combo = Find<QComboBox>(window, "组合框4");
+  QComboBox plain;
+  plain.addItems(Entries(combo));
+  plain.showPopup();
+  combo->showPopup();
+  ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+  EXPECT_EQ(combo->view()->sizeHintForRow(0), plain.view()->sizeHintForRow(0) + 1);
+  EXPECT_EQ(combo->maxVisibleItems(), (160 - 20) / (combo->fontMetrics().height() + 3));
+  combo->hidePopup();
+  plain.hidePopup();
 }
 
 TEST_F(MainWindowTest, StartingCreatesTheStorageFolderAndListsItsProducts) {
@@ -283,7 +298,7 @@ TEST_F(MainWindowTest, KeysMoveTheFocusAndEscCloses) {
 
 TEST_F(MainWindowTest, SpeaksChineseInTheToolkitsOwnWordsToo) {
   MessageAnswerer answerer({QMessageBox::No});
-  EXPECT_EQ(app::ShowMessage("?", app::kYesNoButtons), app::kAnswerNo);
+  EXPECT_EQ(shell::ShowMessage("?", shell::kYesNoButtons), shell::kAnswerNo);
   ASSERT_EQ(answerer.seen().size(), 1u);
   const QString buttons = answerer.seen()[0].buttons.join(' ');
   EXPECT_TRUE(buttons.contains("是") && buttons.contains("否")) << buttons.toStdString();
