@@ -11,8 +11,8 @@ isolate "$@"
 
 method=${1:?fcitx5 or ibus} program=${2:?the program file}
 case "$method" in
-  fcitx5) require_tools Xvfb xdotool dbus-daemon dbus-send fcitx5 ;;
-  ibus) require_tools Xvfb xdotool dbus-daemon dbus-send ibus-daemon ibus ;;
+  fcitx5) require_tools Xvfb xdotool xprop xsel dbus-daemon dbus-send fcitx5 ;;
+  ibus) require_tools Xvfb xdotool xprop xsel dbus-daemon dbus-send ibus-daemon ibus ;;
   *) echo "Unknown input method: $method" >&2; exit 2 ;;
 esac
 
@@ -100,35 +100,57 @@ started+=($!)
 wait_for "the main window" window_named Veltrano
 main=$(window_named Veltrano)
 
-# The edit box: the group box at 6, 54 and the box at 7, 53 in it, 793 x 496; a point
-# well inside it stays inside whatever the height of the menu bar above the client area.
-click_in "$main" 300 350
+# Points in the window, from its top-left corner: the menu bar is 20 pixels high, and
+# each point lies well inside its control. The product combo box at 82, 18 in the client
+# area; the group box at 6, 54 holds the edit box at 7, 53, 793 x 496, and "执行" at
+# 196, 21, 104 x 28.
+product_combo=(158 48) edit_box=(300 350) append_button=(254 109)
+
+# The product first, by its first digit in the combo box's list, then the first append
+# entry ("组合标题记录"): keys for controls that take no input method.
+click_in "$main" "${product_combo[@]}"
+wait_for "the list of products" popup_shown
+xdotool key --delay 80 1 Return
+wait_for "the list of products to close" popup_gone
+xdotool key --delay 80 Tab Down
+
+# Types "nihao" and a space into the focused control. Keys the input method answers come
+# back to the program at its own pace, and a key or click sent meanwhile could overtake
+# them: this returns only once the program shows the committed text, selected by the
+# last key typed.
+type_nihao() {
+  clear_selection
+  xdotool type --delay 80 nihao
+  xdotool key --delay 80 space shift+Home
+  wait_for_selection 你好 "$1"
+}
+
+click_in "$main" "${edit_box[@]}"
 edit_box_context=$(await_input_context "" shift+Tab Tab)
-xdotool type --delay 80 nihao
-xdotool key space
-# From the edit box, Shift+Tab runs back through the controls to the product combo box:
-# pick the product by its first digit, then the first append entry ("组合标题记录"),
-# then press "执行".
-xdotool key --delay 80 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab 1 Tab Down Tab space
+type_nihao "the edit box"
+click_in "$main" "${append_button[@]}"
 answer_message
 
+# Separator, time stamp and rule, then the typed text in code page 936 (你好 = C4E3 BAC3);
+# the record is complete once the program says so.
+hex() { od -An -v -tx1 | tr -d ' \n'; }
+ends_in() { [[ -f "$1" && "$(tail -c $((${#2} / 2)) "$1" | hex)" == "$2" ]]; }
 titles="$work/program/baobeishuju/123456/标题.txt"
-wait_for "the record file" test -s "$titles"
-# Separator, time stamp and rule, then the typed text in code page 936 (你好 = C4E3 BAC3).
-hex() { od -An -tx1 | tr -d ' \n'; }
-rule_and_text=$(printf -- '-%.0s' {1..51}; printf '\r\n\xc4\xe3\xba\xc3')
+[[ -f "$titles" ]] || fail "no record file after the append"
 [[ "$(head -c 4 "$titles" | hex)" == 0d0a0d0a ]] ||
   fail "the record file does not begin with a separator: $(hex <"$titles")"
-[[ "$(tail -c 57 "$titles" | hex)" == "$(printf '%s' "$rule_and_text" | hex)" ]] ||
+ends_in "$titles" "$({ printf -- '-%.0s' {1..51}; printf '\r\n\xc4\xe3\xba\xc3'; } | hex)" ||
   fail "the record file does not end in 你好 in code page 936: $(hex <"$titles")"
 
-# Keys alone from typing to the button: a key reaches the window only after the input
-# method has answered the keys before it, a click might overtake the commit.
+# The editable combo box at 113, 19, 152 x 20; "创建" at 296, 18, 72 x 24.
 plans=$(open_plan_window "$main")
-# Its editable combo box lies at 113, 19, 152 x 20; Tab leads on to "创建".
 click_in "$plans" 180 29
 await_input_context "$edit_box_context" Tab shift+Tab >/dev/null
-xdotool type --delay 80 nihao
-xdotool key --delay 80 space Tab space
-wait_for "the product folder 你好" test -d "$work/program/baobeishuju/你好"
+type_nihao "the plan window's combo box"
+click_in "$plans" 332 30
+# A creation shows no message: it is done once the new folder's log ends in its line,
+# ten spaces after the time stamp and then "你好---创建成功" in code page 936.
+log="$work/program/baobeishuju/你好/操作日志.txt"
+wait_for "the creation of 你好 in its log" ends_in "$log" \
+  "$(printf '%10s\xc4\xe3\xba\xc3---\xb4\xb4\xbd\xa8\xb3\xc9\xb9\xa6' '' | hex)"
 echo "PASS ($method): 你好 appended in code page 936 and a product folder 你好 created"
