@@ -101,18 +101,24 @@ wait_for "the main window" window_named Veltrano
 main=$(window_named Veltrano)
 
 # Points in the window, from its top-left corner: the menu bar is 20 pixels high, and
-# each point lies well inside its control. The product combo box at 82, 18 in the client
-# area; the group box at 6, 54 holds the edit box at 7, 53, 793 x 496, and "执行" at
-# 196, 21, 104 x 28.
-product_combo=(158 48) edit_box=(300 350) append_button=(254 109)
+# each point lies well inside its control. In the client area the product combo box at
+# 82, 18; the group box at 6, 54 holds the append entries' combo box at 70, 26, 115 x 20,
+# "执行" at 196, 21, 104 x 28 and the edit box at 7, 53, 793 x 496.
+product_combo=(158 48) append_kinds=(133 110) append_button=(254 109) edit_box=(300 350)
 
-# The product first, by its first digit in the combo box's list, then the first append
-# entry ("组合标题记录"): keys for controls that take no input method.
-click_in "$main" "${product_combo[@]}"
-wait_for "the list of products" popup_shown
-xdotool key --delay 80 1 Return
-wait_for "the list of products to close" popup_gone
-xdotool key --delay 80 Tab Down
+# Picks from a combo box's list: a click drops it down, the keys go once it shows.
+pick_from_list() {
+  click_in "$main" "$1" "$2"
+  wait_for "the combo box's list" popup_shown
+  xdotool key --delay 80 "${@:3}"
+  wait_for "the combo box's list to close" popup_gone
+}
+
+# The product by its first digit, then the first append entry ("组合标题记录") by Home:
+# the list drops down under the pointer, which marks the entry it rests on. Both before
+# any key goes to the input method.
+pick_from_list "${product_combo[@]}" 1 Return
+pick_from_list "${append_kinds[@]}" Home Return
 
 # Types "nihao" and a space into the focused control. Keys the input method answers come
 # back to the program at its own pace, and a key or click sent meanwhile could overtake
