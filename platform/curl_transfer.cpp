@@ -14,6 +14,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPollMs = 50;
 // How much of the body waits to be read before the transfer pauses.
 constexpr std::size_t kBodyBufferSize = 1024 * 1024;
+// The most room offered for a body at once: a server may announce more than it sends.
+constexpr std::size_t kLargestOffer = 16 * 1024 * 1024;
 // Like the Windows service, a redirect chain ends after ten hops.
 constexpr long kMaxRedirects = 10;
 
@@ -148,21 +150,40 @@ bool CurlTransfer::Available(std::uint32_t& available) {
   if (!finalHeaders_) return false;
   DriveUntil([this] { return Pending() > 0; }, settings_.receiveMs);
   const bool brokeOff = finished_ && result_ != CURLE_OK;
-  available = static_cast<std::uint32_t>(std::min<std::size_t>(Pending(), UINT32_MAX));
+  // Once the body flows, the rest that the server announced is offered at once, so that
+  // the caller sets its room aside in one piece and the bytes go straight into it.
+  const std::size_t offered = Pending() > 0 ? std::max(Pending(), AnnouncedRest()) : 0;
+  available = static_cast<std::uint32_t>(std::min<std::size_t>(offered, UINT32_MAX));
   if (available == 0 && brokeOff) available = 1;
   return true;
 }
 
 bool CurlTransfer::Read(std::span<char> buffer, std::uint32_t& read) {
   if (!finalHeaders_) return false;
-  DriveUntil([this] { return Pending() > 0; }, settings_.receiveMs);
-  const std::size_t count = std::min(Pending(), buffer.size());
-  if (count == 0 && finished_ && result_ != CURLE_OK) return false;
+  std::size_t count = std::min(Pending(), buffer.size());
   std::memcpy(buffer.data(), body_.data() + bodyRead_, count);
   bodyRead_ += count;
-  read = static_cast<std::uint32_t>(count);
   ResumeWhenRead();
+  if (count < buffer.size() && !finished_) {
+    room_ = buffer.subspan(count);
+    DriveUntil([this] { return room_.empty(); }, settings_.receiveMs);
+    count = buffer.size() - room_.size();
+    room_ = {};
+  }
+  if (count == 0 && finished_ && result_ != CURLE_OK) return false;
+  delivered_ += count;
+  read = static_cast<std::uint32_t>(count);
   return true;
+}
+
+std::size_t CurlTransfer::AnnouncedRest() const {
+  curl_off_t length = -1;
+  if (Curl()->easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
+      length < 0 || static_cast<std::uint64_t>(length) <= delivered_) {
+    return 0;
+  }
+  return static_cast<std::size_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(length) - delivered_, kLargestOffer));
 }
 
 void CurlTransfer::ResumeWhenRead() {
@@ -240,7 +261,13 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
 std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<CurlTransfer*>(self);
   transfer.lastActivity_ = Clock::now();
-  if (transfer.Pending() >= kBodyBufferSize) {
+  std::string_view bytes(data, size * count);
+  if (!transfer.room_.empty()) {
+    const std::size_t taken = std::min(bytes.size(), transfer.room_.size());
+    std::memcpy(transfer.room_.data(), bytes.data(), taken);
+    transfer.room_ = transfer.room_.subspan(taken);
+    bytes.remove_prefix(taken);
+  } else if (transfer.Pending() >= kBodyBufferSize) {
     transfer.paused_ = true;
     return CURL_WRITEFUNC_PAUSE;  // libcurl hands these bytes over again on resuming
   }
@@ -248,7 +275,7 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
     transfer.body_.clear();
     transfer.bodyRead_ = 0;
   }
-  transfer.body_.append(data, size * count);
+  transfer.body_.append(bytes);
   return size * count;
 }
 

@@ -46,9 +46,12 @@ class CurlTransfer final {
   bool Send();
   // Waits for the complete headers of the final response.
   bool Receive();
-  // The body bytes waiting to be read. A transfer that broke off after its headers is
-  // announced as one byte, so that the next Read reports the failure.
+  // The body bytes to read: once some have arrived, as many as the server announced
+  // are still to come (up to a bound), or else those that arrived. A transfer that
+  // broke off after its headers is announced as one byte, so that the next Read
+  // reports the failure.
   bool Available(std::uint32_t& available);
+  // Fills the buffer, waiting for the bytes still to come, unless the body ends first.
   bool Read(std::span<char> buffer, std::uint32_t& read);
   // The header block of the final response, once Receive has succeeded: the status
   // line and the header lines, each ended by CR LF, and an empty line.
@@ -66,11 +69,13 @@ class CurlTransfer final {
   bool RequestStarted() const;
   bool RequestSent() const;
   std::size_t Pending() const { return body_.size() - bodyRead_; }
+  // The bytes the server announced and the reader has not had yet, up to a bound; 0
+  // when it announced no length.
+  std::size_t AnnouncedRest() const;
   // Lets a transfer paused for a full buffer go on once the buffer has been read.
   void ResumeWhenRead();
   // Drives the transfer until `reached` holds or it ends. Once the request is under
-  // way, a silence
-  // of `stallLimitMs` (0 or less: no limit) ends it as a failure.
+  // way, a silence of `stallLimitMs` (0 or less: no limit) ends it as a failure.
   void DriveUntil(const std::function<bool()>& reached, int stallLimitMs);
   void Finish(CURLcode result);
 
@@ -93,6 +98,10 @@ class CurlTransfer final {
   std::string body_;
   std::size_t bodyRead_ = 0;
   bool paused_ = false;
+  // While a Read waits: the part of the reader's buffer still to fill, which the body
+  // goes into without a stop in body_.
+  std::span<char> room_;
+  std::uint64_t delivered_ = 0;  // body bytes handed to the reader
 };
 
 }  // namespace veltrano::platform

@@ -75,6 +75,31 @@ class LoopbackHttp : public ::testing::Test {
             return false;
           });
     });
+    // A body of several megabytes in pieces of odd sizes, announced or chunked.
+    const auto large = [this](bool announced) {
+      return [this, announced](const httplib::Request&, httplib::Response& response) {
+        const auto provide = [this](std::size_t offset, httplib::DataSink& sink) {
+          if (offset == largeBody.size()) return sink.done(), true;
+          const std::size_t piece =
+              std::min<std::size_t>(offset % 100000 + 1, largeBody.size() - offset);
+          return sink.write(largeBody.data() + offset, piece);
+        };
+        if (announced) {
+          response.set_content_provider(
+              largeBody.size(), "application/octet-stream",
+              [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                return provide(offset, sink);
+              });
+        } else {
+          response.set_chunked_content_provider(
+              "application/octet-stream", [provide](std::size_t offset, httplib::DataSink& sink) {
+                return provide(offset, sink);
+              });
+        }
+      };
+    };
+    routes.Get("/large", large(true));
+    routes.Get("/large-chunked", large(false));
     routes.Get("/cut-off", [](const httplib::Request&, httplib::Response& response) {
       response.set_content_provider(
           1000, "text/plain", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -101,6 +126,11 @@ class LoopbackHttp : public ::testing::Test {
     return Fetch(arguments);
   }
 
+  const std::string largeBody = [] {
+    std::string bytes(5 * 1024 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('!' + i * 7 % 89);
+    return bytes;
+  }();
   LoopbackServer server;
   platform::CurlHttpTransport transport;
   Gate gate;
@@ -214,6 +244,16 @@ TEST_F(LoopbackHttp, AStallMidBodyEndsTheReadWithWhatArrived) {
   gate.Open();
   server.server().stop();
   EXPECT_FALSE(stalledUntilOpened);
+}
+
+// More than the transport holds back while no one reads, so the body streams through it.
+TEST_F(LoopbackHttp, ALargeBodyArrivesWholeAnnouncedOrNot) {
+  for (const char* path : {"/large", "/large-chunked"}) {
+    const Response response = Get(path);
+    EXPECT_EQ(response.status, Text("200 OK")) << path;
+    EXPECT_TRUE(response.body.raw() == largeBody) << path;
+    EXPECT_TRUE(response.text.raw() == largeBody) << path;
+  }
 }
 
 TEST_F(LoopbackHttp, ABodyCutOffEndsWithTheBytesReceived) {
