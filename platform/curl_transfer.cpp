@@ -136,6 +136,8 @@ bool CurlTransfer::Send() {
   if (easy_ || !Configure() || Curl()->multi_add_handle(multi_, easy_) != CURLM_OK) return false;
   added_ = true;
   lastActivity_ = Clock::now();
+  if (settings_.totalMs > 0)
+    deadline_ = lastActivity_ + std::chrono::milliseconds(settings_.totalMs);
   DriveUntil([this] { return RequestSent(); }, settings_.sendMs);
   return RequestSent() || (finished_ && result_ == CURLE_OK);
 }
@@ -209,6 +211,10 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
     if (finished_ || reached()) return;
     if (stallLimitMs > 0 && requestStarted_ &&
         now - lastActivity_ >= std::chrono::milliseconds(stallLimitMs)) {
+      return Finish(CURLE_OPERATION_TIMEDOUT);
+    }
+    if (deadline_ && now >= *deadline_) {
+      pastDeadline_ = true;
       return Finish(CURLE_OPERATION_TIMEDOUT);
     }
     Curl()->multi_poll(multi_, nullptr, 0, kPollMs, nullptr);

@@ -29,8 +29,9 @@ struct TransferSettings {
   int resolveMs = 0;  // 0 or less: no limit
   int connectMs = 60000;
   int sendMs = 30000;
-  int receiveMs = 30000;              // the longest silence of the server once the request is sent
-  std::string trustedAuthoritiesPem;  // empty: the system's authorities
+  int receiveMs = 30000;  // the longest silence of the server once the request is sent
+  int totalMs = 0;  // the whole exchange from Send on, redirects included; 0 or less: no limit
+  std::string trustedAuthoritiesPem;         // empty: the system's authorities
   long httpVersion = CURL_HTTP_VERSION_1_1;  // the raw header block needs a reason phrase
   CURLSH* share = nullptr;                   // connections and names shared between transfers
 };
@@ -56,6 +57,8 @@ class CurlTransfer final {
   // The header block of the final response, once Receive has succeeded: the status
   // line and the header lines, each ended by CR LF, and an empty line.
   const std::optional<std::string>& FinalHeaders() const { return finalHeaders_; }
+  // The exchange ran out of its whole time and was ended.
+  bool PastDeadline() const { return pastDeadline_; }
 
  private:
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
@@ -75,7 +78,8 @@ class CurlTransfer final {
   // Lets a transfer paused for a full buffer go on once the buffer has been read.
   void ResumeWhenRead();
   // Drives the transfer until `reached` holds or it ends. Once the request is under
-  // way, a silence of `stallLimitMs` (0 or less: no limit) ends it as a failure.
+  // way, a silence of `stallLimitMs` (0 or less: no limit) ends it as a failure, and
+  // so does the deadline at any time.
   void DriveUntil(const std::function<bool()>& reached, int stallLimitMs);
   void Finish(CURLcode result);
 
@@ -88,6 +92,8 @@ class CurlTransfer final {
   CURLcode result_ = CURLE_OK;
   bool requestStarted_ = false;
   std::chrono::steady_clock::time_point lastActivity_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  bool pastDeadline_ = false;
   curl_off_t uploaded_ = 0;
 
   std::string headerBlock_;  // of the latest response
