@@ -162,16 +162,17 @@ bool CurlTransfer::Available(std::uint32_t& available) {
 
 bool CurlTransfer::Read(std::span<char> buffer, std::uint32_t& read) {
   if (!finalHeaders_) return false;
-  std::size_t count = std::min(Pending(), buffer.size());
-  std::memcpy(buffer.data(), body_.data() + bodyRead_, count);
-  bodyRead_ += count;
+  const std::size_t waiting = std::min(Pending(), buffer.size());
+  std::memcpy(buffer.data(), body_.data() + bodyRead_, waiting);
+  bodyRead_ += waiting;
+  // The room is set before resuming: libcurl may hand over the bytes it held back at once.
+  room_ = buffer.subspan(waiting);
   ResumeWhenRead();
-  if (count < buffer.size() && !finished_) {
-    room_ = buffer.subspan(count);
+  if (!room_.empty() && !finished_) {
     DriveUntil([this] { return room_.empty(); }, settings_.receiveMs);
-    count = buffer.size() - room_.size();
-    room_ = {};
   }
+  const std::size_t count = buffer.size() - room_.size();
+  room_ = {};
   if (count == 0 && finished_ && result_ != CURLE_OK) return false;
   delivered_ += count;
   read = static_cast<std::uint32_t>(count);

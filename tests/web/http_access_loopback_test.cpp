@@ -75,13 +75,15 @@ class LoopbackHttp : public ::testing::Test {
             return false;
           });
     });
-    // A body of several megabytes in pieces of odd sizes, announced or chunked.
+    // A body of several megabytes, announced or chunked, the most of it in pieces of odd
+    // sizes.
     const auto large = [this](bool announced) {
       return [this, announced](const httplib::Request&, httplib::Response& response) {
         const auto provide = [this](std::size_t offset, httplib::DataSink& sink) {
           if (offset == largeBody.size()) return sink.done(), true;
-          const std::size_t piece =
-              std::min<std::size_t>(offset % 100000 + 1, largeBody.size() - offset);
+          // Megabytes at once pile up while the reader is still busy with the headers.
+          const std::size_t piece = std::min<std::size_t>(
+              offset == 0 ? 3 * 1024 * 1024 : offset % 100000 + 1, largeBody.size() - offset);
           return sink.write(largeBody.data() + offset, piece);
         };
         if (announced) {
