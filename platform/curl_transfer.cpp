@@ -85,7 +85,13 @@ bool CurlTransfer::Configure() {
   // An empty proxy turns off the proxy variables of the environment too.
   set(CURLOPT_PROXY, settings_.proxy.c_str());
   set(CURLOPT_NOPROXY, "");
-  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  if (!settings_.proxy.empty()) {
+    // The proxy's answers to CONNECT reach OnHeader like any response; what tells them
+    // apart is the request that went out last, which only the debug stream shows.
+    set(CURLOPT_DEBUGFUNCTION, &CurlTransfer::OnDebug);
+    set(CURLOPT_DEBUGDATA, this);
+    set(CURLOPT_VERBOSE, 1L);
+  }
   if (settings_.serverCredentials) {
     set(CURLOPT_USERNAME, settings_.serverCredentials->first.c_str());
     set(CURLOPT_PASSWORD, settings_.serverCredentials->second.c_str());
@@ -224,7 +230,9 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
 
 void CurlTransfer::Finish(CURLcode result) {
   finished_ = true;
-  result_ = result;
+  // libcurl ends a refused tunnel as a failure; here the refusal is the response, whose
+  // body libcurl has not passed on.
+  result_ = tunnelRefused_ ? CURLE_OK : result;
   if (added_) Curl()->multi_remove_handle(multi_, easy_);
   added_ = false;
 }
@@ -254,6 +262,15 @@ void CurlTransfer::TakeHeaderLine(std::string_view line) {
 
   const long status = StatusCodeOf(headerBlock_.substr(0, headerBlock_.find('\r')));
   const bool interim = status >= 100 && status < 200;
+  if (tunnelling_) {
+    // The proxy's answer to CONNECT: one that opens the tunnel is no response of ours,
+    // one that refuses it is the response.
+    if (status >= 300 || status < 100) {
+      finalHeaders_ = headerBlock_;
+      tunnelRefused_ = true;
+    }
+    return;
+  }
   const bool followed = settings_.followRedirects && status >= 300 && status < 400 && locationSeen_;
   if (!interim && !followed) finalHeaders_ = headerBlock_;
 }
@@ -284,6 +301,14 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
   }
   transfer.body_.append(bytes);
   return size * count;
+}
+
+int CurlTransfer::OnDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* self) {
+  if (type == CURLINFO_HEADER_OUT) {
+    static_cast<CurlTransfer*>(self)->tunnelling_ =
+        std::string_view(data, size).starts_with("CONNECT ");
+  }
+  return 0;
 }
 
 int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {

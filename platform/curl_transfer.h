@@ -63,6 +63,7 @@ class CurlTransfer final {
  private:
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+  static int OnDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* self);
   static int OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
                         curl_off_t uploaded);
 
@@ -98,6 +99,8 @@ class CurlTransfer final {
 
   std::string headerBlock_;  // of the latest response
   bool locationSeen_ = false;
+  bool tunnelling_ = false;     // the request sent last asked a proxy for a tunnel
+  bool tunnelRefused_ = false;  // and the proxy's refusal is the final response
   std::optional<std::string> finalHeaders_;
   // The body bytes received and not yet read. The transfer pauses while they fill the
   // buffer, so a large body streams through it instead of piling up in memory.

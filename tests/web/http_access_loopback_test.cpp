@@ -7,6 +7,7 @@
 #include "tests/support/gate.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/print_text.h"
+#include "tests/support/tunnel_proxy.h"
 #include "web/http_access.h"
 #include "web/http_failures.h"
 
@@ -309,6 +310,48 @@ TEST_F(LoopbackHttps, AServerOfATrustedAuthorityAnswers) {
   HttpAccessArguments arguments;
   arguments.url = Text::Raw(server.Url("/page"));
   EXPECT_EQ(HttpAccess(arguments, transport, [] {}), Text("secure page"));
+}
+
+// A proxy that wants credentials answers for itself, over https as over http; through
+// the tunnel it opens, the server answers.
+TEST_F(LoopbackHttps, AProxysRefusalIsTheResponse) {
+  testing::TunnelProxy proxy("Basic YWdlbnQ6cHc=");  // agent:pw
+  platform::CurlHttpTransport transport({.trustedAuthoritiesPem = certificates.AuthorityPem()});
+  struct ProxyCase {
+    std::string url;
+    const char* userName;
+    const char* password;
+    bool refused;
+  };
+  const ProxyCase cases[] = {
+      {server.Url("/page"), "", "", true},
+      {server.Url("/page"), "agent", "wrong", true},
+      {"http://shop.invalid/item.htm", "agent", "pw", true},  // a tunnel only for https
+      {server.Url("/page"), "agent", "pw", false},
+  };
+  for (const ProxyCase& row : cases) {
+    SCOPED_TRACE(row.url + " " + row.userName + ":" + row.password);
+    Text status;
+    Text headers;
+    HttpAccessArguments arguments;
+    arguments.url = Text::Raw(row.url);
+    arguments.proxy = Text::Raw(proxy.Address());
+    arguments.proxyUserName = Text::Raw(row.userName);
+    arguments.proxyPassword = Text::Raw(row.password);
+    arguments.statusText = &status;
+    arguments.responseHeaders = &headers;
+    const Text text = HttpAccess(arguments, transport, [] {});
+    if (row.refused) {
+      EXPECT_EQ(status, Text("407 Proxy Authentication Required"));
+      EXPECT_TRUE(headers.raw().starts_with("HTTP/1.1 407 Proxy Authentication Required\r\n"));
+      EXPECT_NE(headers.raw().find("\r\nProxy-Authenticate: Basic realm=\"loopback\"\r\n"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(status, Text("200 OK"));
+      EXPECT_TRUE(headers.raw().starts_with("HTTP/1.1 200 OK\r\n"));
+      EXPECT_EQ(text, Text("secure page"));
+    }
+  }
 }
 
 TEST_F(LoopbackHttps, AnUntrustedCertificateFailsTheSend) {
