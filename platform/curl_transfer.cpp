@@ -230,9 +230,9 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
 
 void CurlTransfer::Finish(CURLcode result) {
   finished_ = true;
-  // libcurl ends a refused tunnel as a failure; here the refusal is the response, whose
-  // body libcurl has not passed on.
-  result_ = tunnelRefused_ ? CURLE_OK : result;
+  // libcurl ends a refused tunnel, and a transfer stopped after the headers, as a
+  // failure; here the response ends with its headers.
+  result_ = headersOnly_ ? CURLE_OK : result;
   if (added_) Curl()->multi_remove_handle(multi_, easy_);
   added_ = false;
 }
@@ -249,16 +249,20 @@ bool CurlTransfer::RequestSent() const {
   return (requestStarted_ && bodySent) || !headerBlock_.empty();
 }
 
-void CurlTransfer::TakeHeaderLine(std::string_view line) {
+bool CurlTransfer::TakeHeaderLine(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  if (finalHeaders_) return;  // trailers after a chunked body
+  if (finalHeaders_) return true;  // trailers after a chunked body
   if (line.starts_with("HTTP/")) {
     headerBlock_.clear();
-    locationSeen_ = false;
+    location_.reset();
   }
   headerBlock_.append(line).append("\r\n");
-  if (StartsWithIgnoringCase(line, "Location:")) locationSeen_ = true;
-  if (!line.empty()) return;
+  // libcurl follows the first Location of a redirect.
+  if (!location_ && StartsWithIgnoringCase(line, "Location:")) {
+    const std::size_t value = line.find_first_not_of(" \t", 9);
+    location_ = value == std::string_view::npos ? "" : line.substr(value);
+  }
+  if (!line.empty()) return true;
 
   const long status = StatusCodeOf(headerBlock_.substr(0, headerBlock_.find('\r')));
   const bool interim = status >= 100 && status < 200;
@@ -267,19 +271,31 @@ void CurlTransfer::TakeHeaderLine(std::string_view line) {
     // one that refuses it is the response.
     if (status >= 300 || status < 100) {
       finalHeaders_ = headerBlock_;
-      tunnelRefused_ = true;
+      headersOnly_ = true;
     }
-    return;
+    return true;
   }
-  const bool followed = settings_.followRedirects && status >= 300 && status < 400 && locationSeen_;
-  if (!interim && !followed) finalHeaders_ = headerBlock_;
+  const bool redirect = settings_.followRedirects && status >= 300 && status < 400 && location_;
+  if (redirect && !LeavesHttps(*location_)) return true;  // libcurl follows it
+  if (interim) return true;
+  finalHeaders_ = headerBlock_;
+  // From https to http the redirect itself is the response: libcurl, which would follow
+  // it, is stopped here.
+  headersOnly_ = redirect;
+  return !redirect;
+}
+
+bool CurlTransfer::LeavesHttps(std::string_view location) const {
+  char* current = nullptr;
+  return Curl()->easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK &&
+         current != nullptr && StartsWithIgnoringCase(current, "https:") &&
+         StartsWithIgnoringCase(location, "http:");
 }
 
 std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<CurlTransfer*>(self);
   transfer.lastActivity_ = Clock::now();
-  transfer.TakeHeaderLine(std::string_view(data, size * count));
-  return size * count;
+  return transfer.TakeHeaderLine(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {

@@ -68,7 +68,10 @@ class CurlTransfer final {
                         curl_off_t uploaded);
 
   bool Configure();
-  void TakeHeaderLine(std::string_view line);
+  // False when the transfer is to stop at the end of these headers.
+  bool TakeHeaderLine(std::string_view line);
+  // Following the location from the current address would leave https for http.
+  bool LeavesHttps(std::string_view location) const;
   // Connected, and the request's headers are on their way.
   bool RequestStarted() const;
   bool RequestSent() const;
@@ -97,10 +100,12 @@ class CurlTransfer final {
   bool pastDeadline_ = false;
   curl_off_t uploaded_ = 0;
 
-  std::string headerBlock_;  // of the latest response
-  bool locationSeen_ = false;
-  bool tunnelling_ = false;     // the request sent last asked a proxy for a tunnel
-  bool tunnelRefused_ = false;  // and the proxy's refusal is the final response
+  std::string headerBlock_;              // of the latest response
+  std::optional<std::string> location_;  // its first Location value
+  bool tunnelling_ = false;              // the request sent last asked a proxy for a tunnel
+  // The final response ends with its headers: a proxy's refusal of a tunnel, or a
+  // redirect from https to http, whose body libcurl does not pass on.
+  bool headersOnly_ = false;
   std::optional<std::string> finalHeaders_;
   // The body bytes received and not yet read. The transfer pauses while they fill the
   // buffer, so a large body streams through it instead of piling up in memory.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "platform/curl_http_transport.h"
+#include "platform/plain_fetch.h"
 #include "platform/stored_text.h"
 #include "tests/support/gate.h"
 #include "tests/support/loopback_server.h"
@@ -352,6 +355,67 @@ TEST_F(LoopbackHttps, AProxysRefusalIsTheResponse) {
       EXPECT_EQ(text, Text("secure page"));
     }
   }
+}
+
+// Redirects between an https and an http server: up to https they are followed, from
+// https down to http not, wherever that hop comes in the chain.
+TEST(LoopbackRedirects, NoneIsFollowedFromHttpsToHttp) {
+  const testing::TestCertificates certificates;
+  LoopbackServer secure(certificates);
+  LoopbackServer plain;
+  std::mutex mutex;
+  std::vector<std::string> plainAsked;
+  plain.server().Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
+    {
+      std::lock_guard lock(mutex);
+      plainAsked.push_back(request.path);
+    }
+    if (request.path == "/up") return response.set_redirect(secure.Url("/down"), 302);
+    response.set_content("plain page", "text/html");
+  });
+  plain.Start();
+  secure.server().Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
+    if (request.path == "/page") return response.set_content("secure page", "text/html");
+    response.set_content("<a>moved</a>", "text/html");
+    response.set_redirect(request.path == "/down"     ? plain.Url("/page")
+                          : request.path == "/across" ? "/page"
+                                                      : "HTTP://" + plain.Address() + "/page",
+                          302);
+  });
+  secure.Start();
+
+  struct RedirectCase {
+    std::string url;
+    const char* status;
+    std::string location;
+    const char* text;
+  };
+  const RedirectCase cases[] = {
+      {secure.Url("/down"), "302 Found", plain.Url("/page"), ""},
+      {secure.Url("/DOWN"), "302 Found", "HTTP://" + plain.Address() + "/page", ""},
+      {plain.Url("/up"), "302 Found", plain.Url("/page"), ""},
+      {secure.Url("/across"), "200 OK", "", "secure page"},
+  };
+  platform::CurlHttpTransport transport({.trustedAuthoritiesPem = certificates.AuthorityPem()});
+  for (const RedirectCase& row : cases) {
+    SCOPED_TRACE(row.url);
+    Text status;
+    Text location;
+    HttpAccessArguments arguments;
+    arguments.url = Text::Raw(row.url);
+    arguments.statusText = &status;
+    arguments.location = &location;
+    EXPECT_EQ(HttpAccess(arguments, transport, [] {}), Text::Raw(row.text));
+    EXPECT_EQ(status, Text::Raw(row.status));
+    EXPECT_EQ(location, Text::Raw(row.location));
+  }
+  // The plain picture fetch gives the redirect's body, which it is not passed.
+  platform::PlainFetch fetch({.trustedAuthoritiesPem = certificates.AuthorityPem()});
+  EXPECT_TRUE(fetch.FetchUrlBytes(TextView::Raw(secure.Url("/down"))).empty());
+  EXPECT_EQ(fetch.FetchUrlBytes(TextView::Raw(secure.Url("/across"))), Bytes("secure page"));
+
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(plainAsked, std::vector<std::string>{"/up"}) << "only the start of a chain";
 }
 
 TEST_F(LoopbackHttps, AnUntrustedCertificateFailsTheSend) {
