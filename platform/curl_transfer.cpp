@@ -109,6 +109,9 @@ bool CurlTransfer::Configure() {
     curl_blob authorities{settings_.trustedAuthoritiesPem.data(),
                           settings_.trustedAuthoritiesPem.size(), CURL_BLOB_COPY};
     set(CURLOPT_CAINFO_BLOB, &authorities);
+    // The blob takes the place of the system's bundle file only; its folder of
+    // certificates would still be searched for an issuer the blob lacks.
+    set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
   }
   set(CURLOPT_HTTPHEADER, headerList_);
 
