@@ -188,6 +188,10 @@ bool CurlTransfer::Read(std::span<char> buffer, std::uint32_t& read) {
   return true;
 }
 
+std::size_t CurlTransfer::HoldBack() const {
+  return AnnouncedRest() > Pending() ? 1 : kBodyBufferSize;
+}
+
 std::size_t CurlTransfer::AnnouncedRest() const {
   curl_off_t length = -1;
   if (Curl()->easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
@@ -310,7 +314,7 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
     std::memcpy(transfer.room_.data(), bytes.data(), taken);
     transfer.room_ = transfer.room_.subspan(taken);
     bytes.remove_prefix(taken);
-  } else if (transfer.Pending() >= kBodyBufferSize) {
+  } else if (transfer.Pending() >= transfer.HoldBack()) {
     transfer.paused_ = true;
     return CURL_WRITEFUNC_PAUSE;  // libcurl hands these bytes over again on resuming
   }

@@ -79,6 +79,10 @@ class CurlTransfer final {
   // The bytes the server announced and the reader has not had yet, up to a bound; 0
   // when it announced no length.
   std::size_t AnnouncedRest() const;
+  // How much of the body waits unread before the transfer pauses. A body of announced
+  // length goes to a reader who takes the rest in one piece: of it, only what shows
+  // that the body flows waits.
+  std::size_t HoldBack() const;
   // Lets a transfer paused for a full buffer go on once the buffer has been read.
   void ResumeWhenRead();
   // Drives the transfer until `reached` holds or it ends. Once the request is under
