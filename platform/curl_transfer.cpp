@@ -222,13 +222,14 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
       requestStarted_ = true;
       lastActivity_ = now;
     }
+    // Past the deadline the exchange ends even while the bytes keep coming.
+    if (!finished_ && deadline_ && now >= *deadline_) {
+      pastDeadline_ = true;
+      return Finish(CURLE_OPERATION_TIMEDOUT);
+    }
     if (finished_ || reached()) return;
     if (stallLimitMs > 0 && requestStarted_ &&
         now - lastActivity_ >= std::chrono::milliseconds(stallLimitMs)) {
-      return Finish(CURLE_OPERATION_TIMEDOUT);
-    }
-    if (deadline_ && now >= *deadline_) {
-      pastDeadline_ = true;
       return Finish(CURLE_OPERATION_TIMEDOUT);
     }
     Curl()->multi_poll(multi_, nullptr, 0, kPollMs, nullptr);

@@ -9,7 +9,9 @@
 #include "gui/picture_samples.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's own heap, which the C library's statistics do not see (the
+// header that declares it comes with clang only).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
