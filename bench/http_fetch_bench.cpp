@@ -5,8 +5,8 @@
 // ratios, and each one's peak memory above its own peak for a tiny body, as a multiple
 // of the body's size. HttpAccess runs as the program calls it (the text only) and with
 // the raw body asked for as well.
-// Targets: time at most 1.2 times libcurl's; memory at most 1.2 bodies for the text
-// alone, 2.1 with the raw body.
+// Targets: time at most 1.2 times libcurl's as the program calls it (the text alone);
+// memory at most 1.2 bodies for the text alone, 2.1 with the raw body.
 //   http_fetch_bench [rounds]
 
 #include <spawn.h>
@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
               {"HTTPS", secure.Url("/body"), secure.Url("/tiny"), {authorityFile}}, rounds);
   std::remove(authorityFile);
   std::printf(
-      "targets: time ratio <= 1.20; memory <= 1.20 bodies (text), <= 2.10 (raw body too)\n");
+      "targets: time ratio <= 1.20 (text, as the program asks); memory <= 1.20 bodies "
+      "(text), <= 2.10 (raw body too)\n");
   return ok ? 0 : 1;
 }
