@@ -83,25 +83,15 @@ class LoopbackHttp : public ::testing::Test {
     // sizes.
     const auto large = [this](bool announced) {
       return [this, announced](const httplib::Request&, httplib::Response& response) {
-        const auto provide = [this](std::size_t offset, httplib::DataSink& sink) {
-          if (offset == largeBody.size()) return sink.done(), true;
-          // Megabytes at once pile up while the reader is still busy with the headers.
-          const std::size_t piece = std::min<std::size_t>(
-              offset == 0 ? 3 * 1024 * 1024 : offset % 100000 + 1, largeBody.size() - offset);
-          return sink.write(largeBody.data() + offset, piece);
-        };
-        if (announced) {
-          response.set_content_provider(
-              largeBody.size(), "application/octet-stream",
-              [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                return provide(offset, sink);
-              });
-        } else {
-          response.set_chunked_content_provider(
-              "application/octet-stream", [provide](std::size_t offset, httplib::DataSink& sink) {
-                return provide(offset, sink);
-              });
-        }
+        testing::ServeBody(
+            response, announced ? std::optional(largeBody.size()) : std::nullopt,
+            "application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
+              if (offset == largeBody.size()) return sink.done(), true;
+              // Megabytes at once pile up while the reader is still busy with the headers.
+              const std::size_t piece = std::min<std::size_t>(
+                  offset == 0 ? 3 * 1024 * 1024 : offset % 100000 + 1, largeBody.size() - offset);
+              return sink.write(largeBody.data() + offset, piece);
+            });
       };
     };
     routes.Get("/large", large(true));

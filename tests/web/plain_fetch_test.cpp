@@ -62,23 +62,12 @@ class PlainFetchTest : public ::testing::Test {
     const auto bodyOf = [](bool announced) {
       return [announced](const httplib::Request& request, httplib::Response& response) {
         const std::size_t size = std::stoull(request.get_param_value("size"));
-        const auto provide = [size](std::size_t offset, httplib::DataSink& sink) {
-          static const std::string block(64 * 1024, 'f');
-          if (offset == size) return sink.done(), true;
-          return sink.write(block.data(), std::min(block.size(), size - offset));
-        };
-        if (announced) {
-          response.set_content_provider(
-              size, "image/png",
-              [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                return provide(offset, sink);
-              });
-        } else {
-          response.set_chunked_content_provider(
-              "image/png", [provide](std::size_t offset, httplib::DataSink& sink) {
-                return provide(offset, sink);
-              });
-        }
+        testing::ServeBody(response, announced ? std::optional(size) : std::nullopt, "image/png",
+                           [size](std::size_t offset, httplib::DataSink& sink) {
+                             static const std::string block(64 * 1024, 'f');
+                             if (offset == size) return sink.done(), true;
+                             return sink.write(block.data(), std::min(block.size(), size - offset));
+                           });
       };
     };
     routes.Get("/sized", bodyOf(true));
