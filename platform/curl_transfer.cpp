@@ -12,7 +12,7 @@ using Clock = std::chrono::steady_clock;
 
 // How long one wait for the sockets lasts at most, so that silences are noticed.
 constexpr int kPollMs = 50;
-// How much of the body waits to be read before the transfer pauses.
+// How much of a body of unknown length waits to be read before the transfer pauses.
 constexpr std::size_t kBodyBufferSize = 1024 * 1024;
 // The most room offered for a body at once: a server may announce more than it sends.
 constexpr std::size_t kLargestOffer = 16 * 1024 * 1024;

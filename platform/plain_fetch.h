@@ -26,6 +26,7 @@ struct PlainFetchOptions {
   int phaseLimitMs = 30000;
   // The longest the whole fetch may last, from its start, redirects included.
   int totalLimitMs = 60000;
+  // The largest body taken: a larger one gives nothing.
   std::size_t largestBody = 64 * 1024 * 1024;
 };
 
