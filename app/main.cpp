@@ -3,9 +3,10 @@
 
 #include <QApplication>
 
-#include "app/chinese_translations.h"
 #include "app/program_services.h"
 #include "app/start_program.h"
+#include "shell/chinese_translations.h"
+#include "shell/program_font.h"
 
 int main(int, char** argv) {
   using namespace veltrano;
@@ -13,7 +14,10 @@ int main(int, char** argv) {
   int toolkitArgumentCount = 1;
   char* toolkitArguments[] = {argv[0], nullptr};
   QApplication application(toolkitArgumentCount, toolkitArguments);
-  app::InstallChineseTranslations(application);
+  // Desktops match both windows to the menu entry of this name (scripts/desktop-entry).
+  QGuiApplication::setDesktopFileName(QStringLiteral("veltrano"));
+  shell::InstallChineseTranslations(application);
+  shell::UseProgramFont();
 
   app::ProgramServices services;
   app::StartProgram(services.services(), platform::ProgramFolder());

@@ -4,18 +4,31 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <array>
+#include <new>
 
-#include "app/item_preview_binding.h"
-#include "app/place_control.h"
-#include "app/product_combo.h"
-#include "app/show_message.h"
-#include "app/window_frame.h"
+#include "shell/combo_box.h"
+#include "shell/item_preview_binding.h"
+#include "shell/place_control.h"
+#include "shell/product_combo.h"
+#include "shell/show_message.h"
+#include "shell/window_frame.h"
+#include "shell/window_handlers.h"
 #include "store/deduplicate.h"
 #include "store/record_files.h"
 #include "ui/pictures/program_pictures.h"
 #include "ui/transparent_label.h"
 
 namespace veltrano::app {
+
+using shell::ComboText;
+using shell::ConnectHandler;
+using shell::FillProductCombo;
+using shell::ItemPreviewBinding;
+using shell::Place;
+using shell::PlaceLinkPicture;
+using shell::SetUpFixedWindow;
+using shell::ShowMessage;
+
 namespace {
 
 constexpr std::array kAppendKinds{RecordKind::Titles, RecordKind::ConvertedKeywords,
@@ -25,8 +38,7 @@ constexpr std::array kViewKinds{RecordKind::Titles, RecordKind::ConvertedKeyword
 
 QComboBox* PlaceComboBox(QWidget* parent, const char* name, QRect geometry,
                          const QStringList& entries) {
-  auto* combo = Place<QComboBox>(parent, name, geometry);
-  SetUpComboBox(combo, false);
+  auto* combo = Place<shell::ComboBox>(parent, name, geometry, false);
   combo->addItems(entries);
   combo->setCurrentIndex(-1);
   return combo;
@@ -34,12 +46,12 @@ QComboBox* PlaceComboBox(QWidget* parent, const char* name, QRect geometry,
 
 }  // namespace
 
-MainWindow::MainWindow(Services services, TextView runFolder)
+MainWindow::MainWindow(shell::Services services, TextView runFolder)
     : services_(services), store_(services.store) {
   SetUpFixedWindow(this, QStringLiteral("Veltrano"), QSize(1050, 679));
   QMenu* plans = menuBar()->addMenu(QStringLiteral("计划管理"));
-  connect(plans->addAction(QStringLiteral("新建以及管理")), &QAction::triggered, this,
-          &MainWindow::planManagementRequested);
+  ConnectHandler(plans->addAction(QStringLiteral("新建以及管理")), &QAction::triggered, this,
+                 &MainWindow::RequestPlanManagement);
   BuildControls();
 
   store_.root = OpenStoreRoot(store_.files, runFolder);
@@ -55,7 +67,7 @@ void MainWindow::BuildControls() {
   refreshPicture_ =
       PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white, ui::RefreshPictureBytes());
   linkPicture_ = PlaceLinkPicture(client, "图片框2", {290, 13, 25, 25},
-                                  palette().color(QPalette::Button), ui::LinkPictureBytes());
+                                  palette().color(QPalette::Button), ui::MainLinkPictureBytes());
 
   auto* records =
       Place<QGroupBox>(client, "分组框1", {6, 54, 1032, 560}, QStringLiteral("操作记录"));
@@ -76,10 +88,10 @@ void MainWindow::BuildControls() {
   editBox_ = Place<ui::EditBox>(records, "编辑框1", {7, 53, 793, 496});
   itemPicture_ = Place<ui::PictureBox>(records, "图片框3", QRect{814, 345, 200, 200}, Qt::white);
 
-  connect(append, &QPushButton::clicked, this, &MainWindow::AppendRecordOfChosenKind);
-  connect(view, &QPushButton::clicked, this, &MainWindow::ViewRecordOfChosenKind);
-  connect(deduplicate, &QPushButton::clicked, this, &MainWindow::DeduplicateEditBox);
-  connect(refreshPicture_, &ui::PictureBox::pressed, this, &MainWindow::RefreshProductList);
+  ConnectHandler(append, &QPushButton::clicked, this, &MainWindow::AppendRecordOfChosenKind);
+  ConnectHandler(view, &QPushButton::clicked, this, &MainWindow::ViewRecordOfChosenKind);
+  ConnectHandler(deduplicate, &QPushButton::clicked, this, &MainWindow::DeduplicateEditBox);
+  ConnectHandler(refreshPicture_, &ui::PictureBox::pressed, this, &MainWindow::RefreshProductList);
   new ItemPreviewBinding(services_.itemPreview, products_, itemPicture_, linkPicture_);
 
   setTabOrder(products_, appendKinds_);
@@ -107,14 +119,22 @@ void MainWindow::ViewRecordOfChosenKind() {
   const int chosen = viewKinds_->currentIndex();
   if (chosen < 0 || !ProductChosen()) return;
   const EditBoxOutcome outcome = ViewRecordFile(store_, ComboText(products_), kViewKinds[chosen]);
-  editBox_->SetStoredText(outcome.editText);
-  ShowMessage(outcome.message);
+  try {
+    if (outcome.editText) editBox_->SetStoredText(*outcome.editText);
+    ShowMessage(outcome.message);
+  } catch (const std::bad_alloc&) {  // the box's own copy of a large record did not fit
+    ShowMessage(Message::TooLargeToView);
+  }
 }
 
 void MainWindow::DeduplicateEditBox() {
   const EditBoxOutcome outcome = DeduplicateLines(editBox_->StoredText());
-  editBox_->SetStoredText(outcome.editText);
+  editBox_->SetStoredText(*outcome.editText);
   ShowMessage(outcome.message);
+}
+
+void MainWindow::RequestPlanManagement() {
+  emit planManagementRequested();
 }
 
 void MainWindow::RefreshProductList() {

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 
-#include "app/services.h"
+#include "shell/services.h"
 #include "ui/edit_box.h"
 #include "ui/picture_box.h"
 
@@ -18,7 +18,7 @@ class MainWindow final : public QMainWindow {
  public:
   // Runs the start-up handler before the window is shown: the storage folder under
   // `runFolder`, StoreRoot, the first product list.
-  MainWindow(Services services, TextView runFolder);
+  MainWindow(shell::Services services, TextView runFolder);
 
  signals:
   // The menu item "新建以及管理" was chosen.
@@ -26,6 +26,7 @@ class MainWindow final : public QMainWindow {
 
  private:
   void BuildControls();
+  void RequestPlanManagement();
   void AppendRecordOfChosenKind();
   void ViewRecordOfChosenKind();
   void DeduplicateEditBox();
@@ -33,7 +34,7 @@ class MainWindow final : public QMainWindow {
   // "请选择宝贝id" when no product is chosen.
   bool ProductChosen();
 
-  Services services_;
+  shell::Services services_;
   Store& store_;
   QComboBox* products_ = nullptr;
   QComboBox* appendKinds_ = nullptr;

@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 
-#include "app/services.h"
 #include "platform/clock.h"
 #include "platform/curl_http_transport.h"
 #include "platform/native_file_system.h"
 #include "platform/plain_fetch.h"
+#include "shell/services.h"
 
 namespace veltrano::app {
 
@@ -18,7 +18,7 @@ class ProgramServices final {
   ProgramServices(const ProgramServices&) = delete;
   ProgramServices& operator=(const ProgramServices&) = delete;
 
-  Services services() { return {store_, itemPreview_}; }
+  shell::Services services() { return {store_, itemPreview_}; }
 
  private:
   platform::NativeFileSystem files_;

@@ -4,7 +4,7 @@
 
 namespace veltrano::app {
 
-MainWindow* StartProgram(Services services, TextView runFolder) {
+MainWindow* StartProgram(shell::Services services, TextView runFolder) {
   auto* mainWindow = new MainWindow(services, runFolder);
   QObject::connect(mainWindow, &MainWindow::planManagementRequested,
                    [services] { plans::OpenPlanWindow(services); });

@@ -8,6 +8,6 @@ namespace veltrano::app {
 
 // Creates the main window (its start-up handler runs before it shows), wires its menu
 // to the plan window, and shows it.
-MainWindow* StartProgram(Services services, TextView runFolder);
+MainWindow* StartProgram(shell::Services services, TextView runFolder);
 
 }  // namespace veltrano::app

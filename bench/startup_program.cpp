@@ -2,15 +2,17 @@
 
 #include <QApplication>
 
-#include "app/chinese_translations.h"
 #include "app/program_services.h"
 #include "app/start_program.h"
 #include "bench/first_paint.h"
+#include "shell/chinese_translations.h"
+#include "shell/program_font.h"
 
 int main(int argc, char** argv) {
   using namespace veltrano;
   QApplication application(argc, argv);
-  app::InstallChineseTranslations(application);
+  shell::InstallChineseTranslations(application);
+  shell::UseProgramFont();
   app::ProgramServices services;
   new QuitAfterFirstPaint(app::StartProgram(services.services(), platform::ProgramFolder()));
   return QApplication::exec();

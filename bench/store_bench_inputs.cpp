@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -74,9 +75,9 @@ std::string RecordFile(std::size_t megabytes) {
 }
 
 bool Write(const Text& path, std::string_view bytes) {
-  platform::NativeFileSystem files;
-  const std::string_view pieces[] = {bytes};
-  return files.WriteFile(path, pieces);
+  std::ofstream file(platform::Utf8FromStored(path), std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file.flush());
 }
 
 bool Folders(const Text& folder, std::size_t count) {

@@ -6,6 +6,7 @@
 // fail on demand.
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -23,17 +24,37 @@ struct FolderEntry {
   bool isLink = false;
 };
 
-enum class ReadStatus { Read, Missing, Failed };
+enum class ReadStatus { Read, Missing, Failed, TooLarge };
 
 struct FileContent {
   ReadStatus status = ReadStatus::Missing;
   Bytes bytes;
 };
 
+// A folder whose lock this process holds, until the object goes: the only way to
+// change a file of the program. Every writer of the folder's files takes the same
+// lock, so one writer's read, copy and rename never interleaves with another's.
+class LockedFolder {
+ public:
+  virtual ~LockedFolder() = default;
+
+  // Replaces the file `name` of the folder by its old bytes (every one, zero bytes
+  // included; none when it is missing) followed by the pieces, all or nothing: the old
+  // file stays whole when the write fails. Fails, changing nothing, when the old file
+  // exists but cannot be read or is read-only.
+  virtual bool AppendFile(TextView name, std::span<const std::string_view> pieces) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // Whether `name` reaches the file system as one plain entry of a folder, one that
+  // Windows could hold too. Decoded exactly as every path is, it must not be empty,
+  // "." or "..", nor longer than the file system allows a name to be, and it must hold
+  // no separator, none of : * ? " < > |, no control character and no substitute for
+  // bytes that do not decode (a lone lead byte).
+  virtual bool IsPlainName(TextView name) = 0;
   // What the path names, links not followed.
   virtual EntryKind Kind(TextView path) = 0;
   // Calls `visit` for each entry of the folder in the file system's own order, "." and
@@ -42,20 +63,22 @@ class FileSystem {
                           const std::function<void(const FolderEntry&)>& visit) = 0;
   // One level; the parent must exist.
   virtual bool CreateFolder(TextView path) = 0;
-  // Only an empty folder goes.
-  virtual bool RemoveFolder(TextView path) = 0;
-  // A file, or a link itself (never what it points to).
-  virtual bool DeleteFile(TextView path) = 0;
-  // The whole file. Missing tells a file that is not there from one that cannot be read.
-  virtual FileContent ReadFile(TextView path) = 0;
-  // Replaces the file by the pieces joined, all or nothing: the old file stays whole
-  // when the write fails. Never creates a folder; a read-only file is not replaced.
-  virtual bool WriteFile(TextView path, std::span<const std::string_view> pieces) = 0;
-  // Replaces the file, as WriteFile does, by its old bytes (every one, zero bytes
-  // included; none when it is missing) followed by the pieces. Fails, changing nothing,
-  // when the old file exists but cannot be read. This one reads the old file whole and
-  // writes it back; a file system may copy the old bytes without holding them.
-  virtual bool AppendFile(TextView path, std::span<const std::string_view> pieces);
+  // Deletes the folder `path` with everything in it, depth first, each folder's
+  // entries collected before any of them goes, and every step relative to an open
+  // folder, so that nothing outside is ever reached: a link goes as a link (the folder
+  // `path` itself too), even one swapped in for a folder during the deletion; another
+  // file system mounted inside is not entered and stays; entries whose name begins
+  // with "." stay, and so does every folder above them. A file at `path` stays too.
+  // Nothing is reported.
+  virtual void DeleteTree(TextView path) = 0;
+  // The whole file. Missing tells a file that is not there from one that cannot be
+  // read; a file of more than `sizeLimit` bytes, or one there is no memory for, is not
+  // read at all: TooLarge.
+  virtual FileContent ReadFile(TextView path, std::size_t sizeLimit) = 0;
+  // Takes the lock of `folder`, the file `lockName` in it (made when missing), waiting
+  // while another process holds it. Nothing when the folder or its lock file cannot be
+  // opened. Never creates the folder.
+  virtual std::unique_ptr<LockedFolder> LockFolder(TextView folder, TextView lockName) = 0;
 };
 
 }  // namespace veltrano::platform

@@ -4,17 +4,25 @@
 
 namespace veltrano::platform {
 
-// The local file system, names in UTF-8.
+// The local file system, names in UTF-8, or in code page 936 bytes where a store brought
+// over from Windows has them (native_names.h).
 class NativeFileSystem final : public FileSystem {
  public:
+  // `afterListingForDeletion` runs within DeleteTree each time a folder's entries have
+  // been collected, before any of them goes: tests change the tree there.
+  explicit NativeFileSystem(std::function<void()> afterListingForDeletion = {})
+      : afterListingForDeletion_(std::move(afterListingForDeletion)) {}
+
+  bool IsPlainName(TextView name) override;
   EntryKind Kind(TextView path) override;
   bool ListFolder(TextView folder, const std::function<void(const FolderEntry&)>& visit) override;
   bool CreateFolder(TextView path) override;
-  bool RemoveFolder(TextView path) override;
-  bool DeleteFile(TextView path) override;
-  FileContent ReadFile(TextView path) override;
-  bool WriteFile(TextView path, std::span<const std::string_view> pieces) override;
-  bool AppendFile(TextView path, std::span<const std::string_view> pieces) override;
+  void DeleteTree(TextView path) override;
+  FileContent ReadFile(TextView path, std::size_t sizeLimit) override;
+  std::unique_ptr<LockedFolder> LockFolder(TextView folder, TextView lockName) override;
+
+ private:
+  std::function<void()> afterListingForDeletion_;
 };
 
 // The folder that holds the program file, without a closing separator: "/opt/shop"

@@ -202,6 +202,25 @@ std::string Utf8FromStored(TextView text) {
   return Utf8FromUtf16(Utf16FromStored(text));
 }
 
+bool IsCp936(std::string_view bytes) {
+  if (IsAscii(bytes)) return true;
+  // Never more units than bytes.
+  std::u16string units(bytes.size(), u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter& converter = StrictCp936();
+  ucnv_reset(&converter);
+  ucnv_toUChars(&converter, units.data(), static_cast<int32_t>(units.size()), bytes.data(),
+                static_cast<int32_t>(bytes.size()), &status);
+  return U_SUCCESS(status);
+}
+
+bool IsUtf8(std::string_view bytes) {
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  return status != U_INVALID_CHAR_FOUND;
+}
+
 std::string Utf8FromUtf16(std::u16string_view units) {
   std::string utf8(units.size() * 3, '\0');  // a unit never needs more than three bytes
   int32_t length = 0;

@@ -25,6 +25,12 @@ std::string Utf8FromStored(TextView text);
 // Lone surrogates become substitution characters.
 std::string Utf8FromUtf16(std::u16string_view units);
 
+// Whether the bytes are text as Windows writes it in code page 936: each one ASCII or
+// part of a double-byte character the code page maps. Its names on a disk look so.
+bool IsCp936(std::string_view bytes);
+// Whether the bytes are valid UTF-8.
+bool IsUtf8(std::string_view bytes);
+
 // A Chinese source literal as a stored text: Cp936(u8"标题.txt").
 inline Text Cp936(std::u8string_view literal) {
   return StoredFromUtf8(

@@ -12,6 +12,8 @@ std::u8string_view MessageText(Message message) {
       return u8"添加成功";
     case Message::AddFailed:
       return u8"添加失败";
+    case Message::TooLargeToView:
+      return u8"文件过大无法加载";
     case Message::Deduplicated:
       return u8"去重完毕";
     case Message::Refreshed:

@@ -12,6 +12,7 @@ enum class Message {
   Loaded,
   Added,
   AddFailed,
+  TooLargeToView,
   Deduplicated,
   Refreshed,
   SelectProduct,

@@ -1,7 +1,6 @@
 #include "store/product_admin.h"
 
 #include <optional>
-#include <vector>
 
 #include "platform/stored_text.h"
 #include "store/product_folders.h"
@@ -10,33 +9,12 @@
 namespace veltrano {
 namespace {
 
-using platform::EntryKind;
-using platform::FileSystem;
-using platform::FolderEntry;
 using platform::kPathSeparator;
 
-// Empties `folder` depth first. Each folder's entries are collected before any of
-// them is deleted.
-void EmptyFolder(FileSystem& files, TextView folder) {
-  std::vector<FolderEntry> entries;
-  files.ListFolder(folder, [&](const FolderEntry& entry) {
-    if (!entry.name.raw().starts_with('.')) entries.push_back(entry);
-  });
-  for (const FolderEntry& entry : entries) {
-    const Text path = Text(folder) + kPathSeparator + entry.name;
-    if (entry.isFolder && !entry.isLink) {
-      EmptyFolder(files, path);
-      files.RemoveFolder(path);
-    } else {
-      files.DeleteFile(path);
-    }
-  }
-}
-
 // The outcome that ends an operation before it touches anything, if any.
-std::optional<FolderChangeOutcome> Refusal(TextView comboText) {
+std::optional<FolderChangeOutcome> Refusal(const Store& store, TextView comboText) {
   if (comboText.empty()) return FolderChangeOutcome{};
-  if (const Message refusal = ProductIdRefusal(comboText); refusal != Message::None) {
+  if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None) {
     return FolderChangeOutcome{false, refusal};
   }
   return std::nullopt;
@@ -44,12 +22,8 @@ std::optional<FolderChangeOutcome> Refusal(TextView comboText) {
 
 }  // namespace
 
-Message ProductIdRefusal(TextView comboText) {
-  return IsPlainFolderName(ProductIdOf(comboText)) ? Message::None : Message::InvalidProductId;
-}
-
 FolderChangeOutcome CreateProductFolder(const Store& store, TextView comboText) {
-  if (const auto refused = Refusal(comboText)) return *refused;
+  if (const auto refused = Refusal(store, comboText)) return *refused;
   const Text productId = ProductIdOf(comboText);
   const Text folder = store.root + productId;
   store.files.CreateFolder(folder);
@@ -58,21 +32,9 @@ FolderChangeOutcome CreateProductFolder(const Store& store, TextView comboText) 
 }
 
 FolderChangeOutcome DeleteProductFolder(const Store& store, TextView comboText) {
-  if (const auto refused = Refusal(comboText)) return *refused;
+  if (const auto refused = Refusal(store, comboText)) return *refused;
   const Text productId = ProductIdOf(comboText);
-  const Text folder = store.root + productId;
-  switch (store.files.Kind(folder)) {
-    case EntryKind::Folder:
-      EmptyFolder(store.files, folder);
-      store.files.RemoveFolder(folder);
-      break;
-    case EntryKind::Link:  // a product "folder" that is a link goes as a link
-      store.files.DeleteFile(folder);
-      break;
-    case EntryKind::File:
-    case EntryKind::Missing:
-      break;
-  }
+  store.files.DeleteTree(store.root + productId);
   return {true, Message::None};
 }
 

@@ -3,6 +3,7 @@
 // Creating and deleting product folders from the plan window's combo box text.
 
 #include "store/messages.h"
+#include "store/product_folders.h"
 #include "store/store.h"
 #include "text/text.h"
 
@@ -13,13 +14,9 @@ struct FolderChangeOutcome {
   Message message = Message::None;
 };
 
-// InvalidProductId when the trimmed text names no plain folder (see IsPlainFolderName),
-// else None; the empty text is left to the caller.
-Message ProductIdRefusal(TextView comboText);
-
 // Creates the folder of the trimmed id (an existing one is kept) and logs
-// "id---创建成功" in it. An empty text does nothing; an id that names no plain folder
-// (see IsPlainFolderName) touches nothing and asks to show InvalidProductId.
+// "id---创建成功" in it. An empty text does nothing; a text that is no product id (see
+// IsProductId) touches nothing and asks to show InvalidProductId.
 FolderChangeOutcome CreateProductFolder(const Store& store, TextView comboText);
 
 // Deletes the folder of the trimmed id with everything in it, depth first. Entries

@@ -1,7 +1,5 @@
 #include "store/product_folders.h"
 
-#include <string_view>
-
 #include "text/primitives.h"
 
 namespace veltrano {
@@ -23,18 +21,13 @@ Text ProductIdOf(TextView comboText) {
   return TrimSpaces(comboText);
 }
 
-bool IsPlainFolderName(TextView productId) {
-  if (productId.empty() || productId == Ascii(".") || productId == Ascii("..")) return false;
-  constexpr std::string_view kForbidden = "\\/:*?\"<>|";
-  for (std::size_t i = 0; i < productId.size(); i += CharLength(productId, i)) {
-    if (CharLength(productId, i) == 2) continue;  // a trail byte may look like "\" or "|"
-    const unsigned char byte = productId[i];
-    if (byte < 0x20 || byte == 0x7F ||
-        kForbidden.find(static_cast<char>(byte)) != std::string_view::npos) {
-      return false;
-    }
-  }
-  return true;
+bool IsProductId(platform::FileSystem& files, TextView productId) {
+  return !productId.raw().starts_with('.') && files.IsPlainName(productId);
+}
+
+Message ProductIdRefusal(const Store& store, TextView comboText) {
+  return IsProductId(store.files, ProductIdOf(comboText)) ? Message::None
+                                                          : Message::InvalidProductId;
 }
 
 }  // namespace veltrano

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "store/messages.h"
+#include "store/store.h"
 #include "text/text.h"
 
 namespace veltrano {
@@ -18,9 +20,12 @@ std::vector<Text> ListSubfolders(platform::FileSystem& files, TextView folder,
 // The product id of a combo box's text: the text without leading and trailing spaces.
 Text ProductIdOf(TextView comboText);
 
-// Whether an id names one plain folder directly under StoreRoot, a name that Windows
-// could hold too: not empty, not "." or "..", no control character and none of
-// \ / : * ? " < > |.
-bool IsPlainFolderName(TextView productId);
+// Whether a product id names one folder directly under StoreRoot as the file system
+// will name it (FileSystem::IsPlainName), and one that a listing shows: not beginning
+// with ".".
+bool IsProductId(platform::FileSystem& files, TextView productId);
+
+// InvalidProductId when the trimmed combo box text is no product id, else None.
+Message ProductIdRefusal(const Store& store, TextView comboText);
 
 }  // namespace veltrano

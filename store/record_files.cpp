@@ -1,6 +1,7 @@
 #include "store/record_files.h"
 
 #include <array>
+#include <new>
 #include <string_view>
 
 #include "store/date_time_text.h"
@@ -14,35 +15,57 @@ constexpr Ascii kLineEnd = "\r\n";
 constexpr Ascii kEntrySeparator = "\r\n\r\n";
 constexpr Ascii kRule = "---------------------------------------------------";  // 51 hyphens
 constexpr Ascii kLogGap = "          ";                                         // ten spaces
+// More than an edit box can sensibly hold; a seller's records are kilobytes to a few
+// megabytes.
+constexpr std::size_t kViewLimit = 256 * 1024 * 1024;
+// Every writer of a product folder's files holds it. Not beginning with "." it never
+// keeps a deletion from removing the folder.
+constexpr Ascii kLockName = "veltrano.lock";
 
 Text ProductFolder(const Store& store, TextView comboText) {
   return store.root + ProductIdOf(comboText) + platform::kPathSeparator;
 }
 
+bool AppendLogLine(const Store& store, platform::LockedFolder& folder, TextView message) {
+  const Text line = Text(kLineEnd) + DateTimeText(store.clock.Now()) + kLogGap + message;
+  const std::array<std::string_view, 1> pieces{line.raw()};
+  return folder.AppendFile(RecordFileName(RecordKind::OperationLog), pieces);
+}
+
 }  // namespace
 
 EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind kind) {
-  const platform::FileContent content =
-      ReadWholeFile(store.files, ProductFolder(store, comboText) + RecordFileName(kind));
-  return {Text::Of(content.bytes), Message::Loaded};
+  if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None)
+    return {std::nullopt, refusal};
+  try {
+    platform::FileContent content = ReadWholeFile(
+        store.files, ProductFolder(store, comboText) + RecordFileName(kind), kViewLimit);
+    if (content.status == platform::ReadStatus::TooLarge)
+      return {std::nullopt, Message::TooLargeToView};
+    // The text takes the bytes over: a large record is never held twice.
+    return {Text::Raw(std::move(content.bytes.raw())), Message::Loaded};
+  } catch (const std::bad_alloc&) {
+    return {std::nullopt, Message::TooLargeToView};
+  }
 }
 
 Message AppendRecord(const Store& store, TextView comboText, TextView editText, RecordKind kind) {
   if (editText.empty()) return Message::None;
-  const Text folder = ProductFolder(store, comboText);
+  if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None)
+    return refusal;
+  const auto folder = store.files.LockFolder(ProductFolder(store, comboText), kLockName);
+  if (!folder) return Message::AddFailed;
+  // The clock is read under the lock, so that entries stay in the order of their stamps.
   const Text header = Text(kEntrySeparator) + DateTimeText(store.clock.Now()) + kRule + kLineEnd;
   const std::array<std::string_view, 2> pieces{header.raw(), editText.raw()};
-  if (!AppendToWholeFile(store.files, folder + RecordFileName(kind), pieces))
-    return Message::AddFailed;
-  AppendOperationLog(store, folder, AppendLogMessage(kind));
+  if (!folder->AppendFile(RecordFileName(kind), pieces)) return Message::AddFailed;
+  AppendLogLine(store, *folder, AppendLogMessage(kind));
   return Message::Added;
 }
 
 bool AppendOperationLog(const Store& store, TextView folder, TextView message) {
-  const Text line = Text(kLineEnd) + DateTimeText(store.clock.Now()) + kLogGap + message;
-  const std::array<std::string_view, 1> pieces{line.raw()};
-  return AppendToWholeFile(store.files, Text(folder) + RecordFileName(RecordKind::OperationLog),
-                           pieces);
+  const auto locked = store.files.LockFolder(folder, kLockName);
+  return locked && AppendLogLine(store, *locked, message);
 }
 
 }  // namespace veltrano

@@ -3,6 +3,8 @@
 // The record files and the operation log of a product folder. The window passes in
 // what its controls hold and gets back what to show.
 
+#include <optional>
+
 #include "store/messages.h"
 #include "store/record_kind.h"
 #include "store/store.h"
@@ -11,22 +13,28 @@
 namespace veltrano {
 
 struct EditBoxOutcome {
-  Text editText;  // the edit box's new text
+  std::optional<Text> editText;  // the edit box's new text; none: it stays as it was
   Message message;
 };
 
 // The file of `kind` in the product folder named by the combo box text, loaded whole:
-// its text up to a zero byte; a missing or unreadable file loads as the empty text.
+// its text up to a zero byte; a missing or unreadable file loads as the empty text. A
+// text that is no product id (see IsProductId) reads nothing and leaves the edit box,
+// and so does a file of more than 256 MB or one there is no memory for
+// (TooLargeToView).
 EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind kind);
 
 // Appends the edit box's text under a time-stamped rule to the record file of `kind`
-// (Titles, ConvertedKeywords or PlanMemo), every old byte kept, and logs the append.
-// An empty text does nothing. When the file cannot be read or written nothing is
+// (Titles, ConvertedKeywords or PlanMemo), every old byte kept, and logs the append,
+// both under the product folder's lock, which every writer of its files takes.
+// An empty text does nothing; a combo box text that is no product id touches nothing
+// and answers InvalidProductId. When the file cannot be read or written nothing is
 // written or logged, and the answer is AddFailed.
 Message AppendRecord(const Store& store, TextView comboText, TextView editText, RecordKind kind);
 
 // Adds a time-stamped line to the operation log in `folder` (which ends with the
-// separator). False when the log could not be read or written; it is then unchanged.
+// separator), under the folder's lock. False when the log could not be read or
+// written; it is then unchanged.
 bool AppendOperationLog(const Store& store, TextView folder, TextView message);
 
 }  // namespace veltrano

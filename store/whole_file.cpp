@@ -2,14 +2,10 @@
 
 namespace veltrano {
 
-platform::FileContent ReadWholeFile(platform::FileSystem& files, TextView path) {
+platform::FileContent ReadWholeFile(platform::FileSystem& files, TextView path,
+                                    std::size_t sizeLimit) {
   if (path.empty()) return {platform::ReadStatus::Missing, {}};
-  return files.ReadFile(path);
-}
-
-bool AppendToWholeFile(platform::FileSystem& files, TextView path,
-                       std::span<const std::string_view> pieces) {
-  return !path.empty() && files.AppendFile(path, pieces);
+  return files.ReadFile(path, sizeLimit);
 }
 
 }  // namespace veltrano

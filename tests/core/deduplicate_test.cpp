@@ -13,7 +13,7 @@ namespace veltrano {
 namespace {
 
 std::string Dedup(const std::string& text) {
-  return DeduplicateLines(TextView::Raw(text)).editText.raw();
+  return DeduplicateLines(TextView::Raw(text)).editText->raw();
 }
 
 struct DedupCase {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <random>
+#include <set>
 
 #include "support/disk.h"
 #include "support/temp_folder.h"
@@ -20,14 +24,24 @@ using testing::ReadDisk;
 using testing::TempFolder;
 using testing::WriteDisk;
 
+constexpr Ascii kLockName = "test.lock";
+
 class NativeFileSystemTest : public ::testing::Test {
  protected:
   Text PathOf(std::u8string_view name) const {
     return folder_.text() + kPathSeparator + Cp936(name);
   }
-  bool Write(TextView path, std::string_view bytes) {
+  // Appends to a file of the test's folder, under the folder's lock.
+  bool Append(std::u8string_view name, std::span<const std::string_view> pieces) {
+    const std::unique_ptr<LockedFolder> locked = files_.LockFolder(folder_.text(), kLockName);
+    return locked && locked->AppendFile(Cp936(name), pieces);
+  }
+  bool Append(std::u8string_view name, std::string_view bytes) {
     const std::array<std::string_view, 1> pieces{bytes};
-    return files_.WriteFile(path, pieces);
+    return Append(name, pieces);
+  }
+  std::ptrdiff_t EntryCount() const {
+    return std::distance(std::filesystem::directory_iterator(folder_.path()), {});
   }
 
   TempFolder folder_;
@@ -36,30 +50,30 @@ class NativeFileSystemTest : public ::testing::Test {
 
 TEST_F(NativeFileSystemTest, WritesAndReadsWholeFilesUnderTheirUnicodeNames) {
   const std::array<std::string_view, 3> pieces{"old", std::string_view("\0zero", 5), "\xB1\xEA"};
-  ASSERT_TRUE(files_.WriteFile(PathOf(u8"标题.txt"), pieces));
+  ASSERT_TRUE(Append(u8"标题.txt", pieces));  // a missing file starts empty
   EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"标题.txt")), std::string("old\0zero\xB1\xEA", 10));
 
-  const FileContent content = files_.ReadFile(PathOf(u8"标题.txt"));
+  const FileContent content = files_.ReadFile(PathOf(u8"标题.txt"), 10);
   EXPECT_EQ(content.status, ReadStatus::Read);
   EXPECT_EQ(content.bytes.raw(), std::string("old\0zero\xB1\xEA", 10));
-  EXPECT_EQ(files_.ReadFile(PathOf(u8"无.txt")).status, ReadStatus::Missing);
-  EXPECT_EQ(files_.ReadFile(TextView()).status, ReadStatus::Missing);
-  EXPECT_EQ(files_.ReadFile(folder_.text()).status, ReadStatus::Failed);  // a folder
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"标题.txt"), 9).status, ReadStatus::TooLarge);
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"无.txt"), 10).status, ReadStatus::Missing);
+  EXPECT_EQ(files_.ReadFile(TextView(), 10).status, ReadStatus::Missing);
+  EXPECT_EQ(files_.ReadFile(folder_.text(), 10).status, ReadStatus::Failed);  // a folder
 
-  ASSERT_TRUE(Write(PathOf(u8"标题.txt"), ""));
-  EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"标题.txt")), "");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1)
-      << "no temporary file is left behind";
+  ASSERT_TRUE(Append(u8"空.txt", ""));
+  EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"空.txt")), "");
+  EXPECT_EQ(EntryCount(), 3) << "the two files and the lock, no temporary file";
 }
 
 TEST_F(NativeFileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
-  EXPECT_FALSE(Write(PathOf(u8"无/标题.txt"), "x"));
+  EXPECT_EQ(files_.LockFolder(PathOf(u8"无"), kLockName), nullptr);
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / Native(u8"无")));
 
   const std::filesystem::path readOnly = folder_.path() / "ro.txt";
   WriteDisk(readOnly, "keep");
   std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
-  EXPECT_FALSE(Write(PathOf(u8"ro.txt"), "new"));  // also when root runs the test
+  EXPECT_FALSE(Append(u8"ro.txt", "new"));  // also when root runs the test
   EXPECT_EQ(ReadDisk(readOnly), "keep");
 }
 
@@ -70,24 +84,19 @@ TEST_F(NativeFileSystemTest, AppendsCopyEveryOldByteOfFilesLargerThanOneBuffer) 
   const std::filesystem::path record = folder_.path() / Native(u8"标题.txt");
   WriteDisk(record, old);
   const std::array<std::string_view, 2> pieces{"\r\n", std::string_view("a\0b", 3)};
-  ASSERT_TRUE(files_.AppendFile(PathOf(u8"标题.txt"), pieces));
+  ASSERT_TRUE(Append(u8"标题.txt", pieces));
   EXPECT_EQ(ReadDisk(record), old + std::string("\r\na\0b", 5));
 
-  ASSERT_TRUE(files_.AppendFile(PathOf(u8"新.txt"), pieces));  // a missing file starts empty
-  EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"新.txt")), std::string("\r\na\0b", 5));
-  EXPECT_FALSE(files_.AppendFile(PathOf(u8"无/标题.txt"), pieces));
   std::filesystem::create_directory(folder_.path() / "folder.txt");
-  EXPECT_FALSE(files_.AppendFile(PathOf(u8"folder.txt"), pieces));  // exists, cannot be read
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 3);
+  EXPECT_FALSE(Append(u8"folder.txt", pieces));  // exists, cannot be read
+  EXPECT_EQ(EntryCount(), 3);
 }
 
-TEST_F(NativeFileSystemTest, AWriteOrAppendThatFailsPartWayLeavesTheOldFileWhole) {
+TEST_F(NativeFileSystemTest, AnAppendThatFailsPartWayLeavesTheOldFileWhole) {
   const std::filesystem::path record = folder_.path() / "record.txt";
   const std::string big(100000, 'x');
-  const std::array<std::string_view, 1> pieces{big};
-  using Replace = bool (NativeFileSystem::*)(TextView, std::span<const std::string_view>);
-  for (const Replace replace : {&NativeFileSystem::WriteFile, &NativeFileSystem::AppendFile}) {
-    WriteDisk(record, "old content");
+  for (const bool existing : {true, false}) {
+    if (existing) WriteDisk(record, "old content");
     // A file size limit makes writes fail even for root.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -95,16 +104,65 @@ TEST_F(NativeFileSystemTest, AWriteOrAppendThatFailsPartWayLeavesTheOldFileWhole
     rlimit limited = old;
     limited.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = (files_.*replace)(PathOf(u8"record.txt"), pieces);
+    const bool written = Append(u8"record.txt", big);
     ::setrlimit(RLIMIT_FSIZE, &old);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadDisk(record), "old content");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
+    EXPECT_EQ(ReadDisk(record), existing ? "old content" : "");
+    EXPECT_EQ(EntryCount(), existing ? 2 : 1) << "no temporary file is left";
+    std::filesystem::remove(record);
   }
 }
 
-TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlagsAndDeletesLinksThemselves) {
+TEST_F(NativeFileSystemTest, AnAppendRemovesWhatKilledAppendsToTheSameFileLeft) {
+  WriteDisk(folder_.path() / Native(u8"标题.txt"), "old");
+  const std::u8string kept[] = {
+      u8"标题.txt.veltrano-abc12",       // not the pattern of ours
+      u8"标题.txt.veltrano-abc1234",     //
+      u8"标题.txt.veltrano-abc12.",      //
+      u8"操作日志.txt.veltrano-abc123",  // another file's: its own append removes it
+      u8"notes.veltrano-abc123",
+  };
+  for (const std::u8string& name : kept) WriteDisk(folder_.path() / Native(name), "x");
+  WriteDisk(folder_.path() / Native(u8"标题.txt.veltrano-abc123"), "left");
+  WriteDisk(folder_.path() / Native(u8"标题.txt.veltrano-Z9z9Z9"), "left");
+
+  ASSERT_TRUE(Append(u8"标题.txt", "+new"));
+  EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"标题.txt")), "old+new");
+  std::set<std::string> names, expected{Native(u8"标题.txt").string(), "test.lock"};
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+    names.insert(entry.path().filename().string());
+  for (const std::u8string& name : kept) expected.insert(Native(name).string());
+  EXPECT_EQ(names, expected);
+}
+
+// Appends to a large record, each killed at a random moment of its copy.
+TEST_F(NativeFileSystemTest, KilledAppendsLeaveTheRecordWholeAndAtMostOneTemporary) {
+  const std::string old(4'000'000, 'r');
+  const std::filesystem::path record = folder_.path() / Native(u8"标题.txt");
+  WriteDisk(record, old);
+  std::mt19937 random(5);
+  for (int kill = 0; kill < 12; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) Append(u8"标题.txt", "+");
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 40'000)(random));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    const std::string now = ReadDisk(record);
+    ASSERT_TRUE(now.starts_with(old) &&
+                now.find_first_not_of('+', old.size()) == std::string::npos);
+    int temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+      temporaries += entry.path().filename().u8string().starts_with(u8"标题.txt.veltrano-");
+    EXPECT_LE(temporaries, 1) << "after " << kill + 1 << " kills";
+  }
+}
+
+TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlags) {
   std::filesystem::create_directory(folder_.path() / Native(u8"宝贝"));
   std::filesystem::create_directory(folder_.path() / ".hidden");
   WriteDisk(folder_.path() / "file.txt", "x");
@@ -129,9 +187,6 @@ TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlagsAndDeletesLinksTh
   EXPECT_EQ(files_.Kind(PathOf(u8"宝贝")), EntryKind::Folder);
   EXPECT_EQ(files_.Kind(PathOf(u8"file.txt")), EntryKind::File);
   EXPECT_EQ(files_.Kind(PathOf(u8"无")), EntryKind::Missing);
-  EXPECT_TRUE(files_.DeleteFile(PathOf(u8"link")));
-  EXPECT_TRUE(std::filesystem::exists(outside.path() / "precious"));
-  EXPECT_FALSE(files_.RemoveFolder(folder_.text()));  // not empty
 }
 
 }  // namespace

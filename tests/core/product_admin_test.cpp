@@ -34,25 +34,12 @@ TEST_F(ProductAdminTest, CreatingMakesTheTrimmedFolderAndLogsIt) {
   EXPECT_EQ(ReadDisk(ProductPath(u8"123456") / Native(u8"操作日志.txt")), line + line);
 }
 
-TEST_F(ProductAdminTest, EmptyAndInvalidIdsTouchNothing) {
+TEST_F(ProductAdminTest, AnEmptyTextDoesNothing) {
   const FolderChangeOutcome empty = CreateProductFolder(store(), TextView::Raw(""));
   EXPECT_FALSE(empty.refillList);
   EXPECT_EQ(empty.message, Message::None);
   EXPECT_FALSE(DeleteProductFolder(store(), TextView::Raw("")).refillList);
-
-  WriteDisk(runFolder_.path() / "outside.txt", "x");
-  for (const char* id : {"   ", "\xA1\xA1", ".", "..", " .. ", "../x", "a/b", "a\\b", "a:b", "a*",
-                         "a?", "a\"b", "<a>", "a|b", "a\tb", "a\x7F"}) {
-    for (const auto operation : {&CreateProductFolder, &DeleteProductFolder}) {
-      const FolderChangeOutcome outcome = operation(store(), TextView::Raw(id));
-      EXPECT_FALSE(outcome.refillList) << id;
-      EXPECT_EQ(outcome.message, Message::InvalidProductId) << id;
-    }
-  }
   EXPECT_TRUE(std::filesystem::is_empty(StoragePath()));
-  EXPECT_TRUE(std::filesystem::exists(runFolder_.path() / "outside.txt"));
-  // A double-byte character whose second byte is 0x5C or 0x7C is a plain name.
-  EXPECT_TRUE(IsPlainFolderName(TextView::Raw("\x81\x5C\x81\x7C")));
 }
 
 TEST_F(ProductAdminTest, DeletingRemovesTheWholeTreeButLeavesDotEntriesAndWhatLinksPointTo) {

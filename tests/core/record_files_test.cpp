@@ -1,11 +1,18 @@
 #include "store/record_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "store/date_time_text.h"
+#include "store/product_admin.h"
 #include "support/disk.h"
 #include "support/failing_file_system.h"
 #include "support/store_fixture.h"
@@ -165,11 +172,11 @@ TEST_F(RecordFilesTest, ViewingLoadsTheTextUpToAZeroByte) {
   std::filesystem::create_directory(ProductPath(u8"5"));
   WriteDisk(ProductPath(u8"5") / Native(kLogName), std::string("\r\nline\0hidden", 13));
   const EditBoxOutcome log = ViewRecordFile(store(), TextView::Raw("5 "), RecordKind::OperationLog);
-  EXPECT_EQ(log.editText.raw(), "\r\nline");
+  EXPECT_EQ(log.editText->raw(), "\r\nline");
   EXPECT_EQ(log.message, Message::Loaded);
 
   const EditBoxOutcome never = ViewRecordFile(store(), TextView::Raw("5"), RecordKind::Titles);
-  EXPECT_EQ(never.editText.raw(), "");
+  EXPECT_EQ(never.editText->raw(), "");
   EXPECT_EQ(never.message, Message::Loaded);
 }
 
@@ -182,6 +189,130 @@ TEST_F(RecordFilesTest, ThreeAppendsSeparateTheirEntriesAsTyped) {
   const std::string header = std::string(kJan5Stamp) + kRule + "\r\n";
   EXPECT_EQ(ReadDisk(ProductPath(u8"6") / Native(u8"标题.txt")),
             "\r\n\r\n" + header + "a\r\n\r\n\r\n" + header + "b\r\n\r\n" + header + "c");
+}
+
+TEST_F(RecordFilesTest, SpecialFilesOfARecordsNameNeverBlock) {
+  std::filesystem::create_directory(ProductPath(u8"9"));
+  for (const std::u8string_view name : {std::u8string_view(u8"标题.txt"), kLogName})
+    ASSERT_EQ(::mkfifo((ProductPath(u8"9") / Native(name)).c_str(), 0666), 0);
+  ::alarm(60);  // a blocked open would otherwise hang the test run
+  const EditBoxOutcome viewed = ViewRecordFile(store(), TextView::Raw("9"), RecordKind::Titles);
+  EXPECT_EQ(viewed.editText, Text());
+  EXPECT_EQ(viewed.message, Message::Loaded);
+  EXPECT_EQ(ViewRecordFile(store(), TextView::Raw("9"), RecordKind::OperationLog).editText, Text());
+  EXPECT_EQ(AppendRecord(store(), TextView::Raw("9"), TextView::Raw("abc"), RecordKind::Titles),
+            Message::AddFailed);
+  const FolderChangeOutcome created = CreateProductFolder(store(), TextView::Raw("9"));
+  EXPECT_TRUE(created.refillList);
+  EXPECT_EQ(created.message, Message::None);
+  ::alarm(0);
+  EXPECT_TRUE(std::filesystem::is_fifo(ProductPath(u8"9") / Native(u8"标题.txt")));
+}
+
+// A memory limit cannot be set beside the address sanitizer's shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// In a child process with a memory limit, so that this one survives whatever happens.
+TEST_F(RecordFilesTest, LargeRecordsLoadOnceOrNotAtAllAndNeverEndTheProgram) {
+  if (kAddressSanitizer) GTEST_SKIP() << "a memory limit does not work with the address sanitizer";
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  std::filesystem::create_directory(ProductPath(u8"10"));
+  // Past the bound, and too large for the memory left: both without disk space.
+  std::filesystem::path beyond = ProductPath(u8"10") / Native(u8"标题.txt");
+  WriteDisk(beyond, "x");
+  std::filesystem::resize_file(beyond, 256 * kMegabyte + 1);
+  std::filesystem::path tooLarge = ProductPath(u8"10") / Native(u8"推广计划备忘.txt");
+  WriteDisk(tooLarge, "x");
+  std::filesystem::resize_file(tooLarge, 200 * kMegabyte);
+  WriteDisk(ProductPath(u8"10") / Native(u8"转化关键词.txt"), std::string(64 * kMegabyte, 'x'));
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for the 64 MB record once and a half, not twice.
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlimit limit{pages * ::sysconf(_SC_PAGESIZE) + 96 * kMegabyte, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(99);
+    int wrong = 0;
+    const auto view = [&](RecordKind kind) { return ViewRecordFile(store(), Ascii("10"), kind); };
+    if (const EditBoxOutcome outcome = view(RecordKind::Titles);
+        outcome.editText || outcome.message != Message::TooLargeToView) {
+      wrong |= 1;
+    }
+    if (const EditBoxOutcome outcome = view(RecordKind::ConvertedKeywords);
+        !outcome.editText || outcome.editText->size() != 64 * kMegabyte ||
+        outcome.message != Message::Loaded) {
+      wrong |= 2;
+    }
+    if (const EditBoxOutcome outcome = view(RecordKind::PlanMemo);
+        outcome.editText || outcome.message != Message::TooLargeToView) {
+      wrong |= 4;
+    }
+    ::_exit(wrong);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: past the bound, 2: 64 MB, 4: no memory for it";
+}
+
+// Two copies of the program, or two computers sharing the store, appending to one
+// product at once.
+TEST_F(RecordFilesTest, AppendsFromSeveralProcessesAtOnceKeepEveryEntryAndLogLine) {
+  constexpr int kProcesses = 4, kAppends = 100;
+  std::filesystem::create_directory(ProductPath(u8"8"));
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int process = 0; process < kProcesses; ++process) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(start[1]);
+      char ignored;
+      static_cast<void>(::read(start[0], &ignored, 1));  // all start when the pipe closes
+      platform::NativeFileSystem files;
+      const Store own{files, clock_, store().root};
+      int added = 0;
+      for (int append = 0; append < kAppends; ++append) {
+        const std::string body = "<" + std::to_string(process * kAppends + append) + ">";
+        added += AppendRecord(own, TextView::Raw("8"), TextView::Raw(body), RecordKind::Titles) ==
+                 Message::Added;
+      }
+      ::_exit(added == kAppends ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every append said so";
+  }
+
+  const std::string record = ReadDisk(ProductPath(u8"8") / Native(u8"标题.txt"));
+  const std::string log = ReadDisk(ProductPath(u8"8") / Native(kLogName));
+  const auto count = [](const std::string& text, const std::string& part) {
+    int found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++found;
+    return found;
+  };
+  EXPECT_EQ(count(record, kRule), kProcesses * kAppends);
+  int keptOnce = 0;
+  for (int body = 0; body < kProcesses * kAppends; ++body)
+    keptOnce += count(record, "<" + std::to_string(body) + ">") == 1;
+  EXPECT_EQ(keptOnce, kProcesses * kAppends);
+  EXPECT_EQ(count(log, kTitlesLogged), kProcesses * kAppends);
 }
 
 }  // namespace

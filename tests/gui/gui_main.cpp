@@ -6,7 +6,8 @@
 #include <QApplication>
 #include <QTemporaryFile>
 
-#include "app/chinese_translations.h"
+#include "shell/chinese_translations.h"
+#include "shell/program_font.h"
 
 int main(int argc, char** argv) {
   // A screen as large as a seller's, so that the main window fits on it.
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
   screens.flush();
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
   QApplication application(argc, argv);
-  veltrano::app::InstallChineseTranslations(application);
+  veltrano::shell::InstallChineseTranslations(application);
+  veltrano::shell::UseProgramFont();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -246,6 +246,26 @@ TEST_P(ItemPreviewInEachWindow, FollowsTheFirstPictureAddressOrBlanksTheBox) {
       << "only the first address is followed";
 }
 
+// The pick runs to its end in the closed window, which is freed only then.
+TEST_P(ItemPreviewInEachWindow, AWindowClosedWhileItsPageLoadsIsFreedAfterThePick) {
+  pages_["slow"] = PageWithPicture("/pictures/png");
+  MakeProducts({u8"slow"});
+  const auto [window, box] = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  const QPointer<QWidget> closing = window;
+  bool closedMidway = false;
+  whileSlowPageLoads_ = [&] {
+    QTest::keyClick(closing, Qt::Key_Escape);
+    closedMidway = closing->isHidden();
+  };
+  auto* products = Find<QComboBox>(window, "组合框1");
+  Pick(products, products->findText("slow"));
+  EXPECT_TRUE(closedMidway);
+  EXPECT_FALSE(closing.isNull()) << "freed under its handler";
+  EXPECT_EQ(PicturesAsked(), std::vector<std::string>{"png"});
+  EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, ItemPreviewInEachWindow, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "PlanWindow" : "MainWindow";

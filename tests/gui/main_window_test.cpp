@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/show_message.h"
 #include "gui/message_answerer.h"
 #include "gui/window_fixture.h"
+#include "shell/show_message.h"
 #include "support/disk.h"
 #include "ui/edit_box.h"
 #include "ui/picture_box.h"
@@ -112,6 +112,21 @@ TEST_F(MainWindowTest, OffersTheOptionListsWithNothingSelected) {
   }
 }
 
+// The list is set up when it first drops down.
+TEST_F(MainWindowTest, DroppedDownListsHaveEntriesOnePixelTallerAndReachAbout160Pixels) {
+  app::MainWindow* window = OpenMainWindow();
+  auto* combo = Find<QComboBox>(window, "组合框4");
+  QComboBox plain;
+  plain.addItems(Entries(combo));
+  plain.showPopup();
+  combo->showPopup();
+  ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+  EXPECT_EQ(combo->view()->sizeHintForRow(0), plain.view()->sizeHintForRow(0) + 1);
+  EXPECT_EQ(combo->maxVisibleItems(), (160 - 20) / (combo->fontMetrics().height() + 3));
+  combo->hidePopup();
+  plain.hidePopup();
+}
+
 TEST_F(MainWindowTest, StartingCreatesTheStorageFolderAndListsItsProducts) {
   std::filesystem::remove(StoragePath());
   OpenMainWindow();
@@ -180,6 +195,34 @@ TEST_F(MainWindowTest, CommandsNeedAProductAndAnOption) {
   EXPECT_EQ(answerer.texts(), (QStringList{"刷新完毕", "请选择宝贝id", "请选择宝贝id"}));
   EXPECT_TRUE(std::filesystem::is_empty(ProductPath(u8"1")));
   EXPECT_EQ(Find<QPlainTextEdit>(window, "编辑框1")->toPlainText(), "abc");
+}
+
+TEST_F(MainWindowTest, AViewThatLoadsNothingLeavesTheEditBoxAndAnInvalidIdWritesNothing) {
+  // Listed, since it does not begin with ".", but it trims to "..".
+  std::filesystem::create_directory(StoragePath() / " .. ");
+  std::filesystem::create_directory(ProductPath(u8"7"));
+  const std::filesystem::path record = ProductPath(u8"7") / Native(u8"标题.txt");
+  WriteDisk(record, "x");
+  std::filesystem::resize_file(record, 256 * 1024 * 1024 + 1);  // sparse: no disk space
+  app::MainWindow* window = OpenMainWindow();
+  auto* products = Find<QComboBox>(window, "组合框1");
+  Pick(Find<QComboBox>(window, "组合框3"), 0);
+  Pick(Find<QComboBox>(window, "组合框4"), 0);
+  auto* edit = Find<QPlainTextEdit>(window, "编辑框1");
+  edit->setPlainText("typed");
+
+  MessageAnswerer answerer;
+  for (const char* product : {" .. ", "7"}) {
+    Pick(products, products->findText(product));
+    QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+  }
+  Pick(products, products->findText(" .. "));
+  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  EXPECT_EQ(answerer.texts(), (QStringList{"宝贝id无效", "文件过大无法加载", "宝贝id无效"}));
+  EXPECT_EQ(edit->toPlainText(), "typed");
+  EXPECT_FALSE(std::filesystem::exists(StoragePath() / Native(u8"标题.txt")));
+  EXPECT_FALSE(std::filesystem::exists(runFolder_.path() / Native(u8"标题.txt")));
+  EXPECT_FALSE(std::filesystem::exists(StoragePath() / Native(u8"操作日志.txt")));
 }
 
 TEST_F(MainWindowTest, RemovesRepeatedLinesWithoutAProduct) {
@@ -255,7 +298,7 @@ TEST_F(MainWindowTest, KeysMoveTheFocusAndEscCloses) {
 
 TEST_F(MainWindowTest, SpeaksChineseInTheToolkitsOwnWordsToo) {
   MessageAnswerer answerer({QMessageBox::No});
-  EXPECT_EQ(app::ShowMessage("?", app::kYesNoButtons), app::kAnswerNo);
+  EXPECT_EQ(shell::ShowMessage("?", shell::kYesNoButtons), shell::kAnswerNo);
   ASSERT_EQ(answerer.seen().size(), 1u);
   const QString buttons = answerer.seen()[0].buttons.join(' ');
   EXPECT_TRUE(buttons.contains("是") && buttons.contains("否")) << buttons.toStdString();

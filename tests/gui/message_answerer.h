@@ -16,6 +16,7 @@ struct SeenMessage {
   QStringList buttons;  // as shown, in the box's order
   Qt::WindowModality modality = Qt::NonModal;
   bool owned = false;
+  int width = 0;  // of the box without the window manager's frame
 };
 
 // Answers the message boxes that come up while it lives, in turn, with the given
@@ -43,7 +44,8 @@ class MessageAnswerer final {
     if (box == nullptr || !box->isVisible()) return;
     SeenMessage message{box->windowTitle(),    box->text(),
                         box->icon(),           {},
-                        box->windowModality(), box->parentWidget() != nullptr};
+                        box->windowModality(), box->parentWidget() != nullptr,
+                        box->width()};
     for (QAbstractButton* button : box->buttons()) message.buttons << button->text();
     seen_.push_back(message);
     QMessageBox::StandardButton answer = QMessageBox::Ok;

@@ -85,6 +85,26 @@ TEST_F(PlanWindowTest, OpensOnceAndComesBackAsItWas) {
   EXPECT_EQ(Find<QComboBox>(again, "组合框1")->currentText(), "");
 }
 
+TEST_F(PlanWindowTest, ChosenAgainWhileItListsInItsCreationOpensNoSecondWindow) {
+  std::filesystem::create_directory(ProductPath(u8"1"));  // the listing lets events run
+  bool chosenAgain = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        PlanMenuItem()->trigger();
+        chosenAgain = true;
+      },
+      Qt::QueuedConnection);
+  PlanMenuItem()->trigger();
+  ASSERT_TRUE(chosenAgain);
+  int planWindows = 0;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    planWindows += qobject_cast<plans::PlanWindow*>(window) != nullptr;
+  EXPECT_EQ(planWindows, 1);
+  ASSERT_EQ(PlanWindows().size(), 1) << "and that one is shown";
+  EXPECT_EQ(Find<QComboBox>(PlanWindows().front(), "组合框1")->count(), 1);
+}
+
 TEST_F(PlanWindowTest, CreatesATypedProductAndLeavesTheMainListUntilRefreshed) {
   plans::PlanWindow* window = OpenFromMenu();
   ASSERT_NE(window, nullptr);

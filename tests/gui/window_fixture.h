@@ -62,6 +62,12 @@ class WindowTest : public ::testing::Test {
     return PlanWindows().front();
   }
 
+  // The menu item "新建以及管理", to choose without the mouse where a test must not let
+  // events run before the choice.
+  QAction* PlanMenuItem() const {
+    return mainWindow_->menuBar()->actions().front()->menu()->actions().front();
+  }
+
   static QList<plans::PlanWindow*> PlanWindows() {
     QList<plans::PlanWindow*> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -13,41 +13,31 @@ namespace veltrano::ui {
 namespace {
 
 using testing::PixelAt;
+using testing::ReadDisk;
 using testing::Rgba;
 
-int Word(std::string_view bytes, std::size_t at) {
-  return std::uint8_t(bytes.at(at)) | std::uint8_t(bytes.at(at + 1)) << 8;
+// The refresh and link pictures as drawn at build time, before they are shrunk into
+// their boxes.
+std::string Drawn(const char* name) {
+  return ReadDisk(std::filesystem::path(VELTRANO_DRAWN_PICTURES) / name);
 }
 
-std::int64_t Dword(std::string_view bytes, std::size_t at) {
-  return Word(bytes, at) | std::int64_t(Word(bytes, at + 2)) << 16;
-}
-
-// An icon file: a directory (reserved, kind 1, count) of 16-byte entries (width, height,
-// colours, reserved, planes, bits a pixel, size, offset), each pointing at a bitmap
-// whose height counts the colour and the mask rows.
-TEST(ProgramPictures, TheIconIsOneMoneyBagOf72By72At32Bits) {
+// 32 bits a pixel: 8-bit red, green, blue and alpha.
+TEST(ProgramPictures, TheIconIsAMoneyBagOf72By72At32Bits) {
   const std::string_view icon = ProgramIconBytes();
-  EXPECT_EQ(SniffPictureFormat(icon), PictureFormat::Icon);
-  EXPECT_EQ(Word(icon, 0), 0);
-  EXPECT_EQ(Word(icon, 2), 1);
-  ASSERT_EQ(Word(icon, 4), 1);
-  EXPECT_EQ(std::uint8_t(icon.at(6)), 72);
-  EXPECT_EQ(std::uint8_t(icon.at(7)), 72);
-  EXPECT_EQ(Word(icon, 10), 1);
-  EXPECT_EQ(Word(icon, 12), 32);
-  const std::int64_t size = Dword(icon, 14), offset = Dword(icon, 18);
-  ASSERT_EQ(offset + size, std::int64_t(icon.size()));
-
-  const std::string_view bitmap = icon.substr(std::size_t(offset));
-  EXPECT_EQ(Dword(bitmap, 0), 40);
-  EXPECT_EQ(Dword(bitmap, 4), 72);
-  EXPECT_EQ(Dword(bitmap, 8), 144);
-  EXPECT_EQ(Word(bitmap, 14), 32);
+  EXPECT_EQ(SniffPictureFormat(icon), PictureFormat::Png);
+  EXPECT_EQ(std::uint8_t(icon.at(24)), 8) << "bits a sample";
+  EXPECT_EQ(std::uint8_t(icon.at(25)), 6) << "colour with alpha";
+  const std::optional<DecodedImage> image = DecodePng(icon);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 72);
+  EXPECT_EQ(image->height, 72);
+  EXPECT_EQ(PixelAt(*image, 0, 0).a, 0) << "transparent around the bag";
+  EXPECT_EQ(PixelAt(*image, 36, 50).a, 255);
 }
 
 TEST(ProgramPictures, TheRefreshPictureIsAnAlphaPngOfGreenArrows) {
-  const std::string_view png = RefreshPictureBytes();
+  const std::string png = Drawn("refresh.png");
   EXPECT_EQ(SniffPictureFormat(png), PictureFormat::Png);
   const std::optional<DecodedImage> image = DecodePng(png);
   ASSERT_TRUE(image);
@@ -61,7 +51,7 @@ TEST(ProgramPictures, TheRefreshPictureIsAnAlphaPngOfGreenArrows) {
 }
 
 TEST(ProgramPictures, TheLinkPictureIsALightBlueJpegOnWhite) {
-  const std::string_view jpeg = LinkPictureBytes();
+  const std::string jpeg = Drawn("link.jpg");
   EXPECT_EQ(SniffPictureFormat(jpeg), PictureFormat::Jpeg);
   const std::optional<DecodedImage> image = DecodeJpeg(jpeg);
   ASSERT_TRUE(image);

@@ -1,34 +1,52 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/native_file_system.h"
 
 namespace veltrano::testing {
 
-// The real file system, except that reads of paths that contain a given text fail, as a
-// damaged disk would make them: root can read every file, so permissions cannot.
+// The real file system, except that files whose path contains a given text cannot be
+// read, as a damaged disk would make them: reading them fails, and so does appending
+// to them, which must read their old bytes. Root can read every file, so permissions
+// cannot do this.
 class FailingFileSystem final : public platform::FileSystem {
  public:
   std::string failReadsOf;  // stored-text bytes; empty: no read fails
 
+  bool IsPlainName(TextView name) override { return real_.IsPlainName(name); }
   platform::EntryKind Kind(TextView path) override { return real_.Kind(path); }
   bool ListFolder(TextView folder,
                   const std::function<void(const platform::FolderEntry&)>& visit) override {
     return real_.ListFolder(folder, visit);
   }
   bool CreateFolder(TextView path) override { return real_.CreateFolder(path); }
-  bool RemoveFolder(TextView path) override { return real_.RemoveFolder(path); }
-  bool DeleteFile(TextView path) override { return real_.DeleteFile(path); }
-  platform::FileContent ReadFile(TextView path) override {
+  void DeleteTree(TextView path) override { real_.DeleteTree(path); }
+  platform::FileContent ReadFile(TextView path, std::size_t sizeLimit) override {
     if (Matches(path, failReadsOf)) return {platform::ReadStatus::Failed, {}};
-    return real_.ReadFile(path);
+    return real_.ReadFile(path, sizeLimit);
   }
-  bool WriteFile(TextView path, std::span<const std::string_view> pieces) override {
-    return real_.WriteFile(path, pieces);
+  std::unique_ptr<platform::LockedFolder> LockFolder(TextView folder, TextView lockName) override {
+    std::unique_ptr<platform::LockedFolder> locked = real_.LockFolder(folder, lockName);
+    if (!locked) return nullptr;
+    return std::make_unique<Failing>(std::move(locked), failReadsOf);
   }
 
  private:
+  class Failing final : public platform::LockedFolder {
+   public:
+    Failing(std::unique_ptr<platform::LockedFolder> real, const std::string& failReadsOf)
+        : real_(std::move(real)), failReadsOf_(failReadsOf) {}
+    bool AppendFile(TextView name, std::span<const std::string_view> pieces) override {
+      return !Matches(name, failReadsOf_) && real_->AppendFile(name, pieces);
+    }
+
+   private:
+    std::unique_ptr<platform::LockedFolder> real_;
+    const std::string& failReadsOf_;
+  };
+
   static bool Matches(TextView path, const std::string& part) {
     return !part.empty() && path.raw().find(part) != std::string_view::npos;
   }

@@ -5,9 +5,20 @@
 #include <filesystem>
 
 #include "platform/native_file_system.h"
+#include "store/messages.h"
 #include "store/store.h"
 #include "support/fake_clock.h"
 #include "support/temp_folder.h"
+
+namespace veltrano {
+
+// Messages by their text in test failures.
+inline void PrintTo(Message message, std::ostream* out) {
+  const std::u8string_view text = MessageText(message);
+  *out << std::string_view(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+}  // namespace veltrano
 
 namespace veltrano::testing {
 

@@ -5,15 +5,19 @@
 namespace veltrano::ui {
 namespace {
 
-// The files drawn at build time (ui/pictures/drawings), byte for byte.
+// The files drawn (ui/pictures/drawings) and shrunk (ui/pictures/shrinking) at build
+// time, byte for byte.
 constexpr unsigned char kProgramIcon[] = {
-#include "program_icon.ico.inc"
+#include "program_icon.png.inc"
 };
 constexpr unsigned char kRefreshPicture[] = {
-#include "refresh.png.inc"
+#include "refresh_40x32.png.inc"
 };
-constexpr unsigned char kLinkPicture[] = {
-#include "link.jpg.inc"
+constexpr unsigned char kMainLinkPicture[] = {
+#include "link_25x25.png.inc"
+};
+constexpr unsigned char kPlanLinkPicture[] = {
+#include "link_32x24.png.inc"
 };
 
 template <std::size_t size>
@@ -29,8 +33,11 @@ std::string_view ProgramIconBytes() {
 std::string_view RefreshPictureBytes() {
   return View(kRefreshPicture);
 }
-std::string_view LinkPictureBytes() {
-  return View(kLinkPicture);
+std::string_view MainLinkPictureBytes() {
+  return View(kMainLinkPicture);
+}
+std::string_view PlanLinkPictureBytes() {
+  return View(kPlanLinkPicture);
 }
 
 }  // namespace veltrano::ui

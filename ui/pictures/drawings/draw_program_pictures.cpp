@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   }
   using namespace veltrano::pictures;
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  const bool saved = Save(DrawMoneyBagIcon(), folder, "program_icon.ico", "ico") &&
+  const bool saved = Save(DrawMoneyBagIcon(72), folder, "program_icon.png", "png") &&
                      Save(DrawRefreshArrows(), folder, "refresh.png", "png") &&
                      Save(DrawChainLink(), folder, "link.jpg", "jpg", 90);
   return saved ? 0 : 1;

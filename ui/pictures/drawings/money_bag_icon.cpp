@@ -58,11 +58,13 @@ void FillAndOutline(QPainter& painter, const QPainterPath& shape, const QBrush& 
 
 }  // namespace
 
-QImage DrawMoneyBagIcon() {
-  QImage image(72, 72, QImage::Format_ARGB32);
+QImage DrawMoneyBagIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
+  // The bag is drawn on a 72-pixel grid; other sizes scale the strokes, not the picture.
+  painter.scale(size / 72.0, size / 72.0);
 
   QRadialGradient cloth(QPointF(27, 42), 34, QPointF(24, 38));
   cloth.setColorAt(0, kClothLight);

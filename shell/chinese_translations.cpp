@@ -1,9 +1,9 @@
-#include "app/chinese_translations.h"
+#include "shell/chinese_translations.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 void InstallChineseTranslations(QCoreApplication& application) {
   auto* translator = new QTranslator(&application);
@@ -13,4 +13,4 @@ void InstallChineseTranslations(QCoreApplication& application) {
   }
 }
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

@@ -1,4 +1,4 @@
-#include "app/window_frame.h"
+#include "shell/window_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -6,9 +6,10 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "app/program_icon.h"
+#include "shell/program_icon.h"
+#include "shell/window_handlers.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 namespace {
 
 // The platform tells the size of its frame only once the window is on screen; the
@@ -45,7 +46,7 @@ class OuterSizeKeeper final : public QObject {
 }  // namespace
 
 void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize) {
-  window->setAttribute(Qt::WA_DeleteOnClose);
+  FreeWhenClosed(window);
   window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint);
@@ -64,4 +65,4 @@ void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize) {
   new QShortcut(QKeySequence(Qt::Key_Escape), window, window, &QWidget::close);
 }
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

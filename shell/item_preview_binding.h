@@ -2,12 +2,11 @@
 
 #include <QComboBox>
 #include <QObject>
-#include <QPointer>
 
 #include "preview/item_preview.h"
 #include "ui/picture_box.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 // Shows the picture of the product picked in a window's combo box in its picture box,
 // and opens the product's item page when its link picture is pressed.
@@ -22,10 +21,10 @@ class ItemPreviewBinding final : public QObject {
 
   const preview::ItemPreview& preview_;
   QComboBox* products_;
-  QPointer<ui::PictureBox> picture_;
+  ui::PictureBox* picture_;
   // A pick made while an earlier one still loads its page runs to its end first; the
   // earlier one then finds it is no longer the latest and drops its older picture.
   unsigned latestRequest_ = 0;
 };
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

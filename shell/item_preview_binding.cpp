@@ -1,21 +1,22 @@
-#include "app/item_preview_binding.h"
+#include "shell/item_preview_binding.h"
 
-#include "app/product_combo.h"
+#include "shell/product_combo.h"
+#include "shell/window_handlers.h"
 #include "ui/open_url.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 ItemPreviewBinding::ItemPreviewBinding(const preview::ItemPreview& preview, QComboBox* products,
                                        ui::PictureBox* picture, ui::PictureBox* link)
     : QObject(products), preview_(preview), products_(products), picture_(picture) {
-  connect(products, &QComboBox::activated, this, &ItemPreviewBinding::ShowItemPicture);
-  connect(link, &ui::PictureBox::pressed, this, &ItemPreviewBinding::OpenItemPage);
+  ConnectHandler(products, &QComboBox::activated, this, &ItemPreviewBinding::ShowItemPicture);
+  ConnectHandler(link, &ui::PictureBox::pressed, this, &ItemPreviewBinding::OpenItemPage);
 }
 
 void ItemPreviewBinding::ShowItemPicture() {
   const unsigned request = ++latestRequest_;
   const std::optional<Bytes> bytes = preview::FetchItemPicture(preview_, ComboText(products_));
-  if (bytes && request == latestRequest_ && picture_) picture_->SetPictureBytes(bytes->raw());
+  if (bytes && request == latestRequest_) picture_->SetPictureBytes(bytes->raw());
 }
 
 void ItemPreviewBinding::OpenItemPage() {
@@ -23,4 +24,4 @@ void ItemPreviewBinding::OpenItemPage() {
     ui::OpenUrl(*page);
 }
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

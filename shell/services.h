@@ -3,7 +3,7 @@
 #include "preview/item_preview.h"
 #include "store/store.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 // What the windows work with. It belongs to the program's entry and outlives every
 // window; StoreRoot is set once, by the main window's start-up handler.
@@ -12,4 +12,4 @@ struct Services {
   const preview::ItemPreview& itemPreview;
 };
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

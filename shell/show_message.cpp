@@ -1,16 +1,33 @@
-#include "app/show_message.h"
+#include "shell/show_message.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "ui/stored_qstring.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
+namespace {
+
+// A window manager draws the caption in the title bar between the box's icon and its
+// buttons. The toolkit sizes a box to its text, and one as short as "添加成功" leaves
+// the caption no room there: it is kept this wide at least.
+constexpr int kCaptionRoom = 200;
+
+void KeepRoomForTheCaption(QMessageBox& box) {
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(kCaptionRoom, 0), grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
+}  // namespace
 
 int ShowMessage(const QString& text, int buttons) {
   const QMessageBox::StandardButtons offered =
       buttons == kYesNoButtons ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："), text, offered, nullptr);
   box.setWindowModality(Qt::ApplicationModal);
+  KeepRoomForTheCaption(box);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return kAnswerYes;
@@ -25,4 +42,4 @@ void ShowMessage(Message message) {
   if (message != Message::None) ShowMessage(ui::ToQString(MessageText(message)), kOkButton);
 }
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

@@ -11,7 +11,7 @@
 
 #include "ui/picture_box.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 template <typename Control, typename... Arguments>
 Control* Place(QWidget* parent, const char* name, QRect geometry, Arguments&&... arguments) {
@@ -30,4 +30,4 @@ inline ui::PictureBox* PlaceLinkPicture(QWidget* parent, const char* name, QRect
   return box;
 }
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

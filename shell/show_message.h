@@ -7,7 +7,7 @@
 
 #include "store/messages.h"
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 inline constexpr int kOkButton = 0;
 inline constexpr int kYesNoButtons = 4;
@@ -20,4 +20,4 @@ int ShowMessage(const QString& text, int buttons);
 // A message with the OK button alone; Message::None shows nothing.
 void ShowMessage(Message message);
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

@@ -4,13 +4,13 @@
 #include <QString>
 #include <QWidget>
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 // The frame both windows share: a title bar with close and minimise only, a size the
 // user cannot change, a white background, the program's icon, Esc closing the window
-// wherever the focus is, and deletion when closed. `outerSize` counts frame and title
-// bar: the client area is what the platform's frame leaves of it. The window is
-// centred on the whole primary screen.
+// wherever the focus is, and freeing when closed (see FreeWhenClosed). `outerSize`
+// counts frame and title bar: the client area is what the platform's frame leaves of
+// it. The window is centred on the whole primary screen.
 void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize);
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

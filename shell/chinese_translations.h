@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-namespace veltrano::app {
+namespace veltrano::shell {
 
 // The toolkit's own words (message box buttons, the edit box's context menu) in
 // Chinese, like the rest of the program.
 void InstallChineseTranslations(QCoreApplication& application);
 
-}  // namespace veltrano::app
+}  // namespace veltrano::shell

@@ -1,0 +1,23 @@
+#include "platform/native_folder_entries.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+
+#include <string_view>
+
+namespace veltrano::platform {
+
+std::vector<std::string> FolderEntryNames(int folder) {
+  std::vector<std::string> names;
+  // A description of its own, which the listing may move through and close.
+  DIR* stream = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (stream == nullptr) return names;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(stream);
+  return names;
+}
+
+}  // namespace veltrano::platform

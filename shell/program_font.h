@@ -1,0 +1,10 @@
+#pragma once
+
+namespace veltrano::shell {
+
+// The font of every window, control and message of the program, in place of the
+// desktop's own: the face the program installs at the size the windows were laid out
+// for. Set once at start, before the first window.
+void UseProgramFont();
+
+}  // namespace veltrano::shell

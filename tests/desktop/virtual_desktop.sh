@@ -1,0 +1,143 @@
+# The stage for tests that drive the real program as a person would: a virtual X
+# display, a private session bus, a scratch home, and helpers that find the program's
+# windows and click and type into them. Sourced by the test scripts; a test exits 77 (a
+# skip to CTest) only when the machine lacks what it needs.
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  local log
+  for log in "$work"/*.log; do
+    [[ -s "$log" ]] && { echo "--- ${log##*/}"; tail -n 30 "$log"; } >&2
+  done
+  exit 1
+}
+
+# Polls until the command succeeds, for at most the seconds given.
+poll() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Polls until the command succeeds; the limit is generous for a loaded machine.
+wait_for() {
+  local what=$1
+  shift
+  poll 60 "$@" || fail "timed out waiting for $what"
+}
+
+# Runs the calling script again in namespaces of its own. In its network namespace the
+# only interface is a loopback that is down, so nothing the program or an input method
+# would fetch leaves the machine. Its process namespace ends with its first process, and
+# with it every process started on the script's behalf, even one started by another
+# program; that first process is a shell that waits for the script, since ibus-daemon
+# takes a parent that is the first process for a dead one and quits. In its mount
+# namespace the X servers' socket folder is a fresh one, so its display cannot meet
+# another server's.
+isolate() {
+  [[ -n "${VIRTUAL_DESKTOP_ISOLATED:-}" ]] && return
+  export VIRTUAL_DESKTOP_ISOLATED=1
+  local as_root namespaces=(--net --pid --mount --fork)
+  for as_root in "" --map-root-user; do
+    if unshare "${namespaces[@]}" $as_root true 2>/dev/null; then
+      mkdir -p -m 1777 /tmp/.X11-unix
+      exec unshare "${namespaces[@]}" --kill-child $as_root sh -c \
+        'mount -t tmpfs -o mode=1777 none /tmp/.X11-unix || exit 1; "$@" & wait $!' sh "$0" "$@"
+    fi
+  done
+  skip "no private network, process and mount namespaces here (unshare needs root or user namespaces)"
+}
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-packages --test installs it)"
+  done
+}
+
+# A scratch folder that takes everything the programs keep or cache; the processes in
+# `started` end, last first, when the script does.
+start_scratch() {
+  work=$(mktemp -d)
+  started=()
+  trap stop_scratch EXIT
+  trap 'exit 1' INT TERM
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+  export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C.UTF-8
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  unset WAYLAND_DISPLAY SESSION_MANAGER GTK_IM_MODULE QT_IM_MODULE XMODIFIERS
+  export QT_QPA_PLATFORM=xcb
+}
+
+stop_scratch() {
+  local i
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    kill "${started[i]}" 2>/dev/null || true
+    wait "${started[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+
+# Xvfb picks a free display number in the namespace's socket folder and writes it once
+# it listens. It keeps no lock file: those lie in the shared /tmp, and the process
+# namespace hides the servers that hold them, so they would look stale to it.
+start_display() {
+  Xvfb -displayfd 3 -nolock -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  started+=($!)
+  wait_for "the X server" grep -q . "$work/display"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+start_session_bus() {
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+  dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$work/dbus.log" 2>&1 &
+  started+=($!)
+  wait_for "the session bus" bus_has org.freedesktop.DBus
+}
+
+bus_has() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+}
+
+# The id of the shown top-level window with exactly this title.
+window_named() {
+  local ids
+  ids=$(xdotool search --onlyvisible --name "^$1\$") && [[ -n "$ids" ]] && echo "${ids%%$'\n'*}"
+}
+
+window_gone() {
+  ! window_named "$1"
+}
+
+# Clicks at a point of a window's client area, as x, y from its top-left corner. There
+# is no window manager to give the window the keyboard focus on a click, so the click
+# gives it first: the toolkit takes none from the pointer alone.
+click_in() {
+  xdotool windowfocus --sync "$1" mousemove --sync --window "$1" "$2" "$3" click 1
+}
+
+# Answers the message box that a command shows with its OK button.
+answer_message() {
+  wait_for "the message box" window_named '信息：'
+  xdotool windowfocus --sync "$(window_named '信息：')" key Return
+  wait_for "the message box to close" window_gone '信息：'
+}
+
+# Opens the plan window from the first menu of the main window given and prints its id.
+open_plan_window() {
+  click_in "$1" 30 10
+  xdotool key --delay 80 Down Return
+  wait_for "the plan window" window_named '计划管理'
+  window_named '计划管理'
+}
