@@ -11,8 +11,8 @@ isolate "$@"
 
 method=${1:?fcitx5 or ibus} program=${2:?the program file}
 case "$method" in
-  fcitx5) require_tools Xvfb xdotool xprop xsel dbus-daemon dbus-send fcitx5 ;;
-  ibus) require_tools Xvfb xdotool xprop xsel dbus-daemon dbus-send ibus-daemon ibus ;;
+  fcitx5) require_tools Xvfb xdotool xwininfo xsel dbus-daemon dbus-send fcitx5 ;;
+  ibus) require_tools Xvfb xdotool xwininfo xsel dbus-daemon dbus-send ibus-daemon ibus ;;
   *) echo "Unknown input method: $method" >&2; exit 2 ;;
 esac
 
