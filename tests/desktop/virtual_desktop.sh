@@ -59,7 +59,8 @@ isolate() {
         'mount -t tmpfs -o mode=1777 none /tmp/.X11-unix || exit 1; "$@" & wait $!' sh "$0" "$@"
     fi
   done
-  skip "no private network, process and mount namespaces here (unshare needs root or user namespaces)"
+  skip "no private network, process and mount namespaces here (unshare needs root or" \
+    "user namespaces, and a root folder that is a mount point, which a chroot lacks)"
 }
 
 require_tools() {
