@@ -52,24 +52,25 @@ EOF
   # Waits until fcitx5 sees an input context of the program focused, other than the one
   # given, and prints its id. The program makes a window's input context on the window's
   # first focus, without waiting for fcitx5, and a focus that comes while fcitx5 makes it
-  # can be lost: keys then reach the control as plain letters. A person would click
-  # elsewhere and back; the keys given take the focus off the control and back.
+  # can be lost: keys then reach the control as plain letters. So once fcitx5 has the
+  # context but not its focus, the keys given take the focus off the control and back,
+  # as a person would click elsewhere and back; a focus merely late is no worse for it.
   await_input_context() {
-    local besides=$1 away=$2 back=$3 attempt
-    for attempt in 1 2 3 4 5 6; do
-      if poll 5 focused_context_besides "$besides"; then
-        focused_context_besides "$besides"
-        return
-      fi
-      echo "fcitx5 has not seen the focus yet: $away and $back" >&2
+    local besides=$1 away=$2 back=$3
+    wait_for "fcitx5 to make the control's input context" context_besides "$besides" '[01]'
+    if ! context_besides "$besides" 1 >/dev/null; then
+      echo "fcitx5 has the input context without its focus: $away and $back" >&2
       xdotool key --delay 80 "$away" "$back"
-    done
-    fail "fcitx5 never saw the focused input context"
+    fi
+    wait_for "fcitx5 to see the input context focused" context_besides "$besides" 1
+    context_besides "$besides" 1
   }
-  focused_context_besides() {
+  # The ids of the program's input contexts whose focus matches the pattern, less the one
+  # given; fails when there are none.
+  context_besides() {
     dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller \
       org.fcitx.Fcitx.Controller1.DebugInfo | tee "$work/fcitx5-contexts.log" |
-      sed -n 's/^ *IC \[\([0-9a-f]*\)\] program:veltrano .*focus:1$/\1/p' | grep -vx "$1" | grep .
+      sed -n "s/^ *IC \[\([0-9a-f]*\)\] program:veltrano .*focus:$2\$/\1/p" | grep -vx "$1" | grep .
   }
 else
   # Its settings go to the scratch folder through the private bus; the engine chosen
