@@ -12,10 +12,10 @@ namespace {
 std::optional<QImage> ToQImage(std::optional<DecodedImage> decoded) {
   if (!decoded) return std::nullopt;
   // The image takes over the pixel buffer instead of copying it.
-  auto* pixels = new std::vector<std::uint8_t>(std::move(decoded->rgba));
+  auto* pixels = new PixelBytes(std::move(decoded->rgba));
   return QImage(
       pixels->data(), decoded->width, decoded->height, decoded->width * 4, QImage::Format_RGBA8888,
-      [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, pixels);
+      [](void* owned) { delete static_cast<PixelBytes*>(owned); }, pixels);
 }
 
 std::optional<QImage> ReadWithToolkit(std::string_view bytes, const char* format) {
