@@ -1,10 +1,13 @@
 #include "ui/picture_decoding.h"
 
+#include <QImageReader>
+#include <new>
 #include <utility>
 
 #include "ui/decoders/complete_picture.h"
 #include "ui/decoders/decoded_image.h"
 #include "ui/decoders/picture_format.h"
+#include "ui/decoders/picture_limits.h"
 
 namespace veltrano::ui {
 namespace {
@@ -18,18 +21,20 @@ std::optional<QImage> ToQImage(std::optional<DecodedImage> decoded) {
       [](void* owned) { delete static_cast<PixelBytes*>(owned); }, pixels);
 }
 
+// The allocation limit, which the toolkit reckons at four bytes a pixel or more, holds its
+// readers to our cap on pixels before they allocate; the cap on a side is checked after.
 std::optional<QImage> ReadWithToolkit(std::string_view bytes, const char* format) {
+  BoundToolkitReaders();
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                          static_cast<int>(bytes.size()), format)) {
+                          static_cast<int>(bytes.size()), format) ||
+      !FitsPictureLimits(image.width(), image.height())) {
     return std::nullopt;
   }
   return image;
 }
 
-}  // namespace
-
-std::optional<QImage> DecodeStillPicture(std::string_view bytes, std::optional<QSize> shownAt) {
+std::optional<QImage> Decode(std::string_view bytes, std::optional<QSize> shownAt) {
   switch (SniffPictureFormat(bytes)) {
     case PictureFormat::Jpeg:
       return ToQImage(shownAt ? DecodeJpeg(bytes, PictureSize{shownAt->width(), shownAt->height()})
@@ -50,6 +55,20 @@ std::optional<QImage> DecodeStillPicture(std::string_view bytes, std::optional<Q
       return std::nullopt;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+void BoundToolkitReaders() {
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes >> 20));
+}
+
+std::optional<QImage> DecodeStillPicture(std::string_view bytes, std::optional<QSize> shownAt) {
+  try {
+    return Decode(bytes, shownAt);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace veltrano::ui

@@ -146,6 +146,34 @@ TEST_F(PictureBoxTest, ReadsTheBmpLayoutsOfOtherWritersAndNothingCutFromThem) {
   }
 }
 
+// The toolkit's readers would take these, each less than the memory they allow by
+// default; the picture box holds them to the caps of its own decoders.
+TEST_F(PictureBoxTest, ShowsNothingForAPictureBeyondTheCapsThatTheToolkitReads) {
+  const auto sized = [](std::string bytes, std::size_t at, int size, int width, int height) {
+    for (int i = 0; i < size; ++i) {
+      bytes[at + i] = char(width >> (8 * i));
+      bytes[at + size + i] = char(height >> (8 * i));
+    }
+    return bytes;
+  };
+  const std::string runs = OtherBmpLayouts()[2].second;
+  const std::pair<const char*, std::string> beyond[] = {
+      // 25 megapixels of a palette, run-length coded in a few bytes.
+      {"bmp", sized(runs, 18, 4, 5000, 5000)},
+      // Every frame is drawn at the size of the logical screen.
+      {"gif", sized(testing::TwoByTwoGif("GIF87a", {testing::kFirstFrame}), 6, 2, 5000, 5000)},
+      {"animated gif",
+       sized(testing::TwoByTwoGif("GIF89a", {testing::kFirstFrame, testing::kSecondFrame}), 6, 2,
+             5000, 5000)},
+  };
+  const std::string picture = PictureSamples()[0].bytes;
+  for (const auto& [what, bytes] : beyond) {
+    Set(picture);
+    Set(bytes);
+    EXPECT_FALSE(box.HasPicture()) << what;
+  }
+}
+
 TEST_F(PictureBoxTest, ShowsNothingForFewerThanEightBytesOrAnUnknownFormat) {
   std::vector<std::string> unknown = {
       "",
