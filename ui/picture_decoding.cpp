@@ -35,7 +35,8 @@ std::optional<QImage> ReadWithToolkit(std::string_view bytes, const char* format
 }
 
 std::optional<QImage> Decode(std::string_view bytes, std::optional<QSize> shownAt) {
-  switch (SniffPictureFormat(bytes)) {
+  const PictureFormat format = SniffPictureFormat(bytes);
+  switch (format) {
     case PictureFormat::Jpeg:
       return ToQImage(shownAt ? DecodeJpeg(bytes, PictureSize{shownAt->width(), shownAt->height()})
                               : DecodeJpeg(bytes));
@@ -47,9 +48,11 @@ std::optional<QImage> Decode(std::string_view bytes, std::optional<QSize> shownA
       if (!IsCompleteBmp(bytes)) return std::nullopt;
       return ReadWithToolkit(bytes, "BMP");
     case PictureFormat::Icon:
-      return ReadWithToolkit(bytes, "ICO");
     case PictureFormat::Cursor:
-      return ReadWithToolkit(bytes, "CUR");
+      if (const std::optional<std::string_view> png = FirstIconPng(bytes)) {
+        return ToQImage(DecodePng(*png));
+      }
+      return ReadWithToolkit(bytes, format == PictureFormat::Icon ? "ICO" : "CUR");
     case PictureFormat::Gif:
     case PictureFormat::None:
       return std::nullopt;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "gui/picture_samples.h"
+#include "support/child_process.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's own heap, which the C library's statistics do not see (the
@@ -171,6 +172,23 @@ TEST_F(PictureBoxTest, ShowsNothingForAPictureBeyondTheCapsThatTheToolkitReads) 
     Set(picture);
     Set(bytes);
     EXPECT_FALSE(box.HasPicture()) << what;
+  }
+}
+
+// The toolkit's PNG reader, which icons and cursors would reach, sets room aside for the
+// whole length a chunk announces, here 2 GiB, and clears it.
+TEST_F(PictureBoxTest, ReadsThePngOfAnIconWithoutTheMemoryItsChunksAnnounce) {
+  const std::string header = testing::ReadFixture("png/rgba_3x2.png").substr(0, 8 + 25);
+  const std::string announcing = header + std::string("\x7F\xFF\xFF\xFFtEXtk\0\0", 11);
+  for (const char kind : {1, 2}) {
+    const std::string icon = testing::IconHolding(announcing, kind);
+    const testing::ChildEnd end = testing::RunInChild([&] {
+      Set(icon);
+      return !box.HasPicture();
+    });
+    ASSERT_TRUE(end.exited) << int(kind);
+    EXPECT_TRUE(end.answer) << int(kind);
+    EXPECT_LT(end.peakGrowthKiB, 64 * 1024) << int(kind);
   }
 }
 
