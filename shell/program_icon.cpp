@@ -2,14 +2,13 @@
 
 #include <QPixmap>
 
-#include "ui/picture_decoding.h"
+#include "shell/program_picture.h"
 #include "ui/pictures/program_pictures.h"
 
 namespace veltrano::shell {
 
 QIcon ProgramIcon() {
-  const std::optional<QImage> image = ui::DecodeStillPicture(ui::ProgramIconBytes());
-  return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
+  return QIcon(QPixmap::fromImage(ProgramPicture(ui::ProgramIconPixels())));
 }
 
 }  // namespace veltrano::shell

@@ -4,7 +4,7 @@
 
 namespace veltrano::shell {
 
-// The money bag, decoded from its embedded picture like any other picture.
+// The money bag, from its embedded pixels.
 QIcon ProgramIcon();
 
 }  // namespace veltrano::shell

@@ -26,6 +26,13 @@ void PictureBox::SetPictureBytes(std::string_view bytes) {
   update();
 }
 
+void PictureBox::SetPicture(const QImage& still) {
+  DropPicture();
+  bytes_.clear();
+  still_ = still;
+  update();
+}
+
 bool PictureBox::StartMovie() {
   movieSource_ = std::make_unique<QBuffer>(&bytes_);
   movieSource_->open(QIODevice::ReadOnly);
