@@ -21,8 +21,11 @@ class ProgramStyle final : public QProxyStyle {
                      const QWidget* widget) const override;
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override;
 
  private:
+  const bool fusion_;
   // Null where the style is not Fusion or the picture is not where Fusion keeps it.
   QPixmap fusionGroupBoxFrame_;
 };
