@@ -1,7 +1,5 @@
 #include "shell/program_style.h"
 
-#include <qdrawutil.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -11,6 +9,7 @@
 #include <QStyleOption>
 #include <algorithm>
 
+#include "shell/banded_painting.h"
 #include "ui/picture_decoding.h"
 
 namespace veltrano::shell {
@@ -23,59 +22,16 @@ constexpr auto kFusionFramePicture =
 constexpr QMargins kFusionFrameBorder(6, 6, 6, 6);
 constexpr int kFusionFrameDrop = 3;
 
-// The raster engine hands a fill of 96 spans or more, a span being one row's piece of the
-// painted area, to its thread pool and waits for it: on a busy machine that wait is
-// longer than the fill. Tall controls are painted in bands of rows instead, each band a
-// separate fill on the painting thread; a control cut by the opaque controls inside it
-// into up to three pieces a row stays below 96 spans in a band of 31 rows.
-constexpr int kBandRows = 31;
-
-template <typename Draw>
-void PaintInBands(QPainter* painter, const QRect& area, Draw draw) {
-  for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
-    painter->save();
-    painter->setClipRect(QRect(area.left(), top, area.width(), kBandRows), Qt::IntersectClip);
-    draw();
-    painter->restore();
-  }
-}
-
-// Clipping cannot cut what sets a clip of its own, as Fusion's scroll bar does; it paints
-// every pixel of the bar opaque, though, so a band painted into an image of its own and
-// copied in is the same as the band painted in place. Only where the copy is plain: no
-// transparency, no other composition, nothing but a shift.
-bool CopiesPlainly(const QPainter* painter) {
-  return painter->opacity() == 1.0 &&
-         painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
-         painter->deviceTransform().type() <= QTransform::TxTranslate;
-}
-
-template <typename Draw>
-void PaintInBandImages(QPainter* painter, const QRect& area, Draw draw) {
-  QImage band(area.width(), kBandRows, QImage::Format_ARGB32_Premultiplied);
-  for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
-    band.fill(Qt::transparent);
-    QPainter bandPainter(&band);
-    bandPainter.setRenderHints(painter->renderHints());
-    bandPainter.translate(-area.left(), -top);
-    draw(&bandPainter);
-    bandPainter.end();
-    const int rows = std::min(kBandRows, area.bottom() + 1 - top);
-    painter->drawImage(QPoint(area.left(), top), band, QRect(0, 0, area.width(), rows));
-  }
-}
-
 bool IsFusion(const QStyle* style) {
   return style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
 }
 
-QPixmap DecodedFusionFrame() {
+QImage DecodedFusionFrame() {
   QFile file(QString::fromLatin1(kFusionFramePicture));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = file.readAll();
-  const std::optional<QImage> image =
-      ui::DecodeStillPicture(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-  return image ? QPixmap::fromImage(*image) : QPixmap();
+  return ui::DecodeStillPicture(std::string_view(bytes.constData(), std::size_t(bytes.size())))
+      .value_or(QImage());
 }
 
 // An icon the style makes the first time anything asks about it.
@@ -121,7 +77,9 @@ class DeferredStandardIcon final : public QIconEngine {
 }  // namespace
 
 ProgramStyle::ProgramStyle() : fusion_(IsFusion(baseStyle())) {
-  if (fusion_) fusionGroupBoxFrame_ = DecodedFusionFrame();
+  if (!fusion_) return;
+  const QImage frame = DecodedFusionFrame();
+  if (!frame.isNull()) fusionFrame_ = BorderPicture(frame, kFusionFrameBorder);
 }
 
 QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
@@ -133,7 +91,7 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
-  if (element != PE_FrameGroupBox || fusionGroupBoxFrame_.isNull()) {
+  if (element != PE_FrameGroupBox || fusionFrame_.isNull()) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;
   }
@@ -143,10 +101,7 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                               ? 0
                               : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
                                          option->fontMetrics.height());
-  const QRect frame = option->rect.adjusted(0, titleHeight + kFusionFrameDrop, 0, 0);
-  PaintInBands(painter, frame, [&] {
-    qDrawBorderPixmap(painter, frame, kFusionFrameBorder, fusionGroupBoxFrame_);
-  });
+  fusionFrame_.Draw(painter, option->rect.adjusted(0, titleHeight + kFusionFrameDrop, 0, 0));
 }
 
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

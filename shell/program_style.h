@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QPixmap>
 #include <QProxyStyle>
+
+#include "shell/border_picture.h"
 
 namespace veltrano::shell {
 
@@ -27,7 +28,7 @@ class ProgramStyle final : public QProxyStyle {
  private:
   const bool fusion_;
   // Null where the style is not Fusion or the picture is not where Fusion keeps it.
-  QPixmap fusionGroupBoxFrame_;
+  BorderPicture fusionFrame_;
 };
 
 // Installs ProgramStyle as the application's style, over the style the toolkit chose.

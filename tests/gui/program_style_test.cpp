@@ -3,15 +3,18 @@
 // toolkit's own.
 
 #include <gtest/gtest.h>
+#include <qdrawutil.h>
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <memory>
 
 #include "gui/qt_printing.h"
+#include "shell/border_picture.h"
 
 namespace veltrano {
 namespace {
@@ -77,6 +80,37 @@ TEST_F(ProgramStyleTest, DrawsScrollBarsAsFusionDoes) {
     theirs.setStyle(fusion_.get());
     EXPECT_EQ(Rendered(ours), Rendered(theirs))
         << row.size.width() << "x" << row.size.height() << " up to " << row.maximum;
+  }
+}
+
+// A border picture draws what qDrawBorderPixmap draws, whether its middle is one colour
+// (repeated) or not (stretched), large or smaller than its border, under a clip with holes
+// like a group box's round the controls inside it.
+TEST(BorderPictureTest, DrawsAsTheToolkitStretchesIt) {
+  QImage oneColour(20, 14, QImage::Format_ARGB32);
+  oneColour.fill(QColor(0, 0, 0, 3));
+  for (int x = 0; x < 20; ++x) oneColour.setPixelColor(x, 1, QColor(117, 117, 117, 50));
+  for (int y = 0; y < 14; ++y) oneColour.setPixelColor(18, y, QColor(200, 0, 0, 90));
+  QImage shaded = oneColour;
+  for (int x = 4; x < 16; ++x) shaded.setPixelColor(x, 7, QColor(0, 90, 0, 40));
+  QRegion holes(QRect(0, 0, 400, 300));
+  holes -= QRegion(30, 40, 200, 220);
+  holes -= QRegion(250, 150, 100, 100);
+  for (const QImage& picture : {oneColour, shaded}) {
+    const shell::BorderPicture ours(picture, QMargins(4, 4, 4, 4));
+    for (const QRect& target : {QRect(3, 9, 390, 280), QRect(5, 5, 7, 6)}) {
+      QImage drawn(400, 300, QImage::Format_RGB32), expected(400, 300, QImage::Format_RGB32);
+      drawn.fill(Qt::white);
+      expected.fill(Qt::white);
+      QPainter painter(&drawn), reference(&expected);
+      painter.setClipRegion(holes);
+      reference.setClipRegion(holes);
+      ours.Draw(&painter, target);
+      qDrawBorderPixmap(&reference, target, QMargins(4, 4, 4, 4), QPixmap::fromImage(picture));
+      painter.end();
+      reference.end();
+      EXPECT_EQ(drawn, expected) << target.width() << "x" << target.height();
+    }
   }
 }
 
