@@ -2,18 +2,24 @@
 
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 #include "shell/banded_painting.h"
 
 namespace veltrano::shell {
 namespace {
 
 bool IsOneColour(const QImage& image, const QRect& part) {
+  if (part.isEmpty()) return false;
+  const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+  const QRgb colour = pixels.pixel(part.topLeft());
   for (int y = part.top(); y <= part.bottom(); ++y) {
-    for (int x = part.left(); x <= part.right(); ++x) {
-      if (image.pixel(x, y) != image.pixel(part.topLeft())) return false;
-    }
+    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    if (!std::all_of(row + part.left(), row + part.right() + 1,
+                     [colour](QRgb pixel) { return pixel == colour; }))
+      return false;
   }
-  return !part.isEmpty();
+  return true;
 }
 
 }  // namespace
