@@ -14,7 +14,9 @@ bool Bind(void* library, const char* name, Function& function) {
 }
 
 std::optional<CurlLibrary> Load() {
-  void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  // Functions are bound on their first call, as for a library linked in: binding all of
+  // libcurl's and of the libraries it brings at once costs more than a small request.
+  void* library = ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) return std::nullopt;
   CurlLibrary curl{};
   const bool bound =

@@ -12,8 +12,10 @@ using Clock = std::chrono::steady_clock;
 
 // How long one wait for the sockets lasts at most, so that silences are noticed.
 constexpr int kPollMs = 50;
-// How much of the body waits to be read before the transfer pauses.
+// How much of a body of unknown length waits to be read before the transfer pauses.
 constexpr std::size_t kBodyBufferSize = 1024 * 1024;
+// The most room offered for a body at once: a server may announce more than it sends.
+constexpr std::size_t kLargestOffer = 16 * 1024 * 1024;
 // Like the Windows service, a redirect chain ends after ten hops.
 constexpr long kMaxRedirects = 10;
 
@@ -83,7 +85,13 @@ bool CurlTransfer::Configure() {
   // An empty proxy turns off the proxy variables of the environment too.
   set(CURLOPT_PROXY, settings_.proxy.c_str());
   set(CURLOPT_NOPROXY, "");
-  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  if (!settings_.proxy.empty()) {
+    // The proxy's answers to CONNECT reach OnHeader like any response; what tells them
+    // apart is the request that went out last, which only the debug stream shows.
+    set(CURLOPT_DEBUGFUNCTION, &CurlTransfer::OnDebug);
+    set(CURLOPT_DEBUGDATA, this);
+    set(CURLOPT_VERBOSE, 1L);
+  }
   if (settings_.serverCredentials) {
     set(CURLOPT_USERNAME, settings_.serverCredentials->first.c_str());
     set(CURLOPT_PASSWORD, settings_.serverCredentials->second.c_str());
@@ -101,6 +109,9 @@ bool CurlTransfer::Configure() {
     curl_blob authorities{settings_.trustedAuthoritiesPem.data(),
                           settings_.trustedAuthoritiesPem.size(), CURL_BLOB_COPY};
     set(CURLOPT_CAINFO_BLOB, &authorities);
+    // The blob takes the place of the system's bundle file only; its folder of
+    // certificates would still be searched for an issuer the blob lacks.
+    set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
   }
   set(CURLOPT_HTTPHEADER, headerList_);
 
@@ -134,6 +145,8 @@ bool CurlTransfer::Send() {
   if (easy_ || !Configure() || Curl()->multi_add_handle(multi_, easy_) != CURLM_OK) return false;
   added_ = true;
   lastActivity_ = Clock::now();
+  if (settings_.totalMs > 0)
+    deadline_ = lastActivity_ + std::chrono::milliseconds(settings_.totalMs);
   DriveUntil([this] { return RequestSent(); }, settings_.sendMs);
   return RequestSent() || (finished_ && result_ == CURLE_OK);
 }
@@ -148,21 +161,45 @@ bool CurlTransfer::Available(std::uint32_t& available) {
   if (!finalHeaders_) return false;
   DriveUntil([this] { return Pending() > 0; }, settings_.receiveMs);
   const bool brokeOff = finished_ && result_ != CURLE_OK;
-  available = static_cast<std::uint32_t>(std::min<std::size_t>(Pending(), UINT32_MAX));
+  // Once the body flows, the rest that the server announced is offered at once, so that
+  // the caller sets its room aside in one piece and the bytes go straight into it.
+  const std::size_t offered = Pending() > 0 ? std::max(Pending(), AnnouncedRest()) : 0;
+  available = static_cast<std::uint32_t>(std::min<std::size_t>(offered, UINT32_MAX));
   if (available == 0 && brokeOff) available = 1;
   return true;
 }
 
 bool CurlTransfer::Read(std::span<char> buffer, std::uint32_t& read) {
   if (!finalHeaders_) return false;
-  DriveUntil([this] { return Pending() > 0; }, settings_.receiveMs);
-  const std::size_t count = std::min(Pending(), buffer.size());
-  if (count == 0 && finished_ && result_ != CURLE_OK) return false;
-  std::memcpy(buffer.data(), body_.data() + bodyRead_, count);
-  bodyRead_ += count;
-  read = static_cast<std::uint32_t>(count);
+  const std::size_t waiting = std::min(Pending(), buffer.size());
+  std::memcpy(buffer.data(), body_.data() + bodyRead_, waiting);
+  bodyRead_ += waiting;
+  // The room is set before resuming: libcurl may hand over the bytes it held back at once.
+  room_ = buffer.subspan(waiting);
   ResumeWhenRead();
+  if (!room_.empty() && !finished_) {
+    DriveUntil([this] { return room_.empty(); }, settings_.receiveMs);
+  }
+  const std::size_t count = buffer.size() - room_.size();
+  room_ = {};
+  if (count == 0 && finished_ && result_ != CURLE_OK) return false;
+  delivered_ += count;
+  read = static_cast<std::uint32_t>(count);
   return true;
+}
+
+std::size_t CurlTransfer::HoldBack() const {
+  return AnnouncedRest() > Pending() ? 1 : kBodyBufferSize;
+}
+
+std::size_t CurlTransfer::AnnouncedRest() const {
+  curl_off_t length = -1;
+  if (Curl()->easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
+      length < 0 || static_cast<std::uint64_t>(length) <= delivered_) {
+    return 0;
+  }
+  return static_cast<std::size_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(length) - delivered_, kLargestOffer));
 }
 
 void CurlTransfer::ResumeWhenRead() {
@@ -185,6 +222,11 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
       requestStarted_ = true;
       lastActivity_ = now;
     }
+    // Past the deadline the exchange ends even while the bytes keep coming.
+    if (!finished_ && deadline_ && now >= *deadline_) {
+      pastDeadline_ = true;
+      return Finish(CURLE_OPERATION_TIMEDOUT);
+    }
     if (finished_ || reached()) return;
     if (stallLimitMs > 0 && requestStarted_ &&
         now - lastActivity_ >= std::chrono::milliseconds(stallLimitMs)) {
@@ -196,7 +238,9 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
 
 void CurlTransfer::Finish(CURLcode result) {
   finished_ = true;
-  result_ = result;
+  // libcurl ends a refused tunnel, and a transfer stopped after the headers, as a
+  // failure; here the response ends with its headers.
+  result_ = headersOnly_ ? CURLE_OK : result;
   if (added_) Curl()->multi_remove_handle(multi_, easy_);
   added_ = false;
 }
@@ -213,34 +257,65 @@ bool CurlTransfer::RequestSent() const {
   return (requestStarted_ && bodySent) || !headerBlock_.empty();
 }
 
-void CurlTransfer::TakeHeaderLine(std::string_view line) {
+bool CurlTransfer::TakeHeaderLine(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  if (finalHeaders_) return;  // trailers after a chunked body
+  if (finalHeaders_) return true;  // trailers after a chunked body
   if (line.starts_with("HTTP/")) {
     headerBlock_.clear();
-    locationSeen_ = false;
+    location_.reset();
   }
   headerBlock_.append(line).append("\r\n");
-  if (StartsWithIgnoringCase(line, "Location:")) locationSeen_ = true;
-  if (!line.empty()) return;
+  // libcurl follows the first Location of a redirect.
+  if (!location_ && StartsWithIgnoringCase(line, "Location:")) {
+    const std::size_t value = line.find_first_not_of(" \t", 9);
+    location_ = value == std::string_view::npos ? "" : line.substr(value);
+  }
+  if (!line.empty()) return true;
 
   const long status = StatusCodeOf(headerBlock_.substr(0, headerBlock_.find('\r')));
   const bool interim = status >= 100 && status < 200;
-  const bool followed = settings_.followRedirects && status >= 300 && status < 400 && locationSeen_;
-  if (!interim && !followed) finalHeaders_ = headerBlock_;
+  if (tunnelling_) {
+    // The proxy's answer to CONNECT: one that opens the tunnel is no response of ours,
+    // one that refuses it is the response.
+    if (status >= 300 || status < 100) {
+      finalHeaders_ = headerBlock_;
+      headersOnly_ = true;
+    }
+    return true;
+  }
+  const bool redirect = settings_.followRedirects && status >= 300 && status < 400 && location_;
+  if (redirect && !LeavesHttps(*location_)) return true;  // libcurl follows it
+  if (interim) return true;
+  finalHeaders_ = headerBlock_;
+  // From https to http the redirect itself is the response: libcurl, which would follow
+  // it, is stopped here.
+  headersOnly_ = redirect;
+  return !redirect;
+}
+
+bool CurlTransfer::LeavesHttps(std::string_view location) const {
+  char* current = nullptr;
+  return Curl()->easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK &&
+         current != nullptr && StartsWithIgnoringCase(current, "https:") &&
+         StartsWithIgnoringCase(location, "http:");
 }
 
 std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<CurlTransfer*>(self);
   transfer.lastActivity_ = Clock::now();
-  transfer.TakeHeaderLine(std::string_view(data, size * count));
-  return size * count;
+  return transfer.TakeHeaderLine(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<CurlTransfer*>(self);
   transfer.lastActivity_ = Clock::now();
-  if (transfer.Pending() >= kBodyBufferSize) {
+  std::string_view bytes(data, size * count);
+  if (!transfer.room_.empty()) {
+    const std::size_t taken = std::min(bytes.size(), transfer.room_.size());
+    std::memcpy(transfer.room_.data(), bytes.data(), taken);
+    transfer.room_ = transfer.room_.subspan(taken);
+    bytes.remove_prefix(taken);
+  } else if (transfer.Pending() >= transfer.HoldBack()) {
     transfer.paused_ = true;
     return CURL_WRITEFUNC_PAUSE;  // libcurl hands these bytes over again on resuming
   }
@@ -248,8 +323,16 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
     transfer.body_.clear();
     transfer.bodyRead_ = 0;
   }
-  transfer.body_.append(data, size * count);
+  transfer.body_.append(bytes);
   return size * count;
+}
+
+int CurlTransfer::OnDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* self) {
+  if (type == CURLINFO_HEADER_OUT) {
+    static_cast<CurlTransfer*>(self)->tunnelling_ =
+        std::string_view(data, size).starts_with("CONNECT ");
+  }
+  return 0;
 }
 
 int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {

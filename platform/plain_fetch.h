@@ -4,7 +4,10 @@
 // sharing nothing with it: one GET over HTTP/1.0 for any content type, a direct
 // connection, redirects followed, and the status not examined, so an error page's
 // body comes back like a picture. Each phase (resolving, connecting, sending, every
-// silence of the server) may last 30 seconds at most.
+// silence of the server) may last 30 seconds at most, and the whole fetch 60 seconds:
+// the window waits for it, and a server that trickles a byte now and then would keep
+// it waiting for ever. A body past 64 MiB is no picture of a product but a server
+// filling our memory; either ends the fetch with nothing.
 
 #include <curl/curl.h>
 
@@ -21,6 +24,10 @@ struct PlainFetchOptions {
   std::string trustedAuthoritiesPem;
   // The longest any phase may last, a silence of the server included.
   int phaseLimitMs = 30000;
+  // The longest the whole fetch may last, from its start, redirects included.
+  int totalLimitMs = 60000;
+  // The largest body taken: a larger one gives nothing.
+  std::size_t largestBody = 64 * 1024 * 1024;
 };
 
 class PlainFetch final {
@@ -32,8 +39,8 @@ class PlainFetch final {
 
   // The body of an "http" or "https" address ("#" and what follows are not sent; a
   // user name and password in it are used). Empty bytes for an empty address, one
-  // without a host ("http:" alone) and a failed connection or request; the bytes read
-  // before a failure part-way.
+  // without a host ("http:" alone), a failed connection or request, a fetch past its
+  // time and a body past its bound; the bytes read before another failure part-way.
   Bytes FetchUrlBytes(TextView address);
 
  private:

@@ -17,9 +17,8 @@ PictureBox::PictureBox(const QColor& background, QWidget* parent)
 
 void PictureBox::SetPictureBytes(std::string_view bytes) {
   DropPicture();
-  bytes_ = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
   if (SniffPictureFormat(bytes) == PictureFormat::Gif) {
-    if (!IsCompleteGif(bytes) || !StartMovie()) DropPicture();
+    if (!IsCompleteGif(bytes) || !ShowGif(bytes)) DropPicture();
   } else if (std::optional<QImage> image = DecodeStillPicture(bytes, size())) {
     still_ = std::move(*image);
   }
@@ -28,31 +27,38 @@ void PictureBox::SetPictureBytes(std::string_view bytes) {
 
 void PictureBox::SetPicture(const QImage& still) {
   DropPicture();
-  bytes_.clear();
   still_ = still;
   update();
 }
 
-bool PictureBox::StartMovie() {
-  movieSource_ = std::make_unique<QBuffer>(&bytes_);
+bool PictureBox::ShowGif(std::string_view bytes) {
+  movieBytes_ = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  movieSource_ = std::make_unique<QBuffer>(&movieBytes_);
   movieSource_->open(QIODevice::ReadOnly);
   movie_ = std::make_unique<QMovie>(movieSource_.get(), "gif");
   movie_->setCacheMode(QMovie::CacheNone);
   if (!movie_->isValid()) return false;
-  // Starting reads the first frame, so the animation begins with it.
   if (movie_->frameCount() == 1) {
     movie_->jumpToFrame(0);
-  } else {
-    movie_->start();
+    still_ = movie_->currentImage();
+    DropMovie();
+    return !still_.isNull();
   }
+  // Starting reads the first frame, so the animation begins with it.
+  movie_->start();
   if (movie_->currentImage().isNull()) return false;
   connect(movie_.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
   return true;
 }
 
-void PictureBox::DropPicture() {
+void PictureBox::DropMovie() {
   movie_.reset();
   movieSource_.reset();
+  movieBytes_ = QByteArray();
+}
+
+void PictureBox::DropPicture() {
+  DropMovie();
   still_ = QImage();
   scaled_ = QImage();
 }

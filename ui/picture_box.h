@@ -1,8 +1,8 @@
 #pragma once
 
 // A picture box: shows a picture stretched to fill the whole box (proportions not
-// kept) on a background of its own, or the background alone. It keeps its own copy
-// of the bytes it was given and plays an animated GIF.
+// kept) on a background of its own, or the background alone. It plays an animated
+// GIF from its own copy of the bytes; of any other picture it keeps the image alone.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -40,13 +40,15 @@ class PictureBox final : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  bool StartMovie();
+  // Shows a GIF: one of a single frame as a still picture, an animation as a movie.
+  bool ShowGif(std::string_view bytes);
+  void DropMovie();
   void DropPicture();
 
   QColor background_;
-  QByteArray bytes_;
   QImage still_;
-  // A GIF is read from our own copy of the bytes while it plays.
+  // An animation reads its frames from our own copy of the bytes while it plays.
+  QByteArray movieBytes_;
   std::unique_ptr<QBuffer> movieSource_;
   std::unique_ptr<QMovie> movie_;
   // The frame shrunk or stretched to the box, made again only when frame or size change.

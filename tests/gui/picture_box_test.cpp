@@ -8,6 +8,14 @@
 
 #include "gui/picture_samples.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own heap, which the C library's statistics do not see (the
+// header that declares it comes with clang only).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace veltrano {
 namespace {
 
@@ -22,6 +30,16 @@ bool IsFilledWith(const QImage& picture, const QColor& colour) {
     }
   }
   return true;
+}
+
+// The bytes the heap hands out now.
+std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+#endif
 }
 
 // Little-endian fields of `size` bytes.
@@ -172,6 +190,24 @@ TEST_F(PictureBoxTest, PlaysAnAnimatedGifFromItsOwnCopyOfTheBytes) {
   // Starting over reads the bytes again from the start.
   ASSERT_TRUE(QTest::qWaitFor([&] { return topLeft() == QColor(Qt::red); }));
   EXPECT_TRUE(testing::IsNearColour(Shown().pixelColor(199, 199), Qt::yellow));
+}
+
+// A fetched picture may run to tens of megabytes: a copy of them kept until the next
+// pick beside the image would double what the picture costs.
+TEST_F(PictureBoxTest, KeepsTheBytesOnlyWhileAnAnimationNeedsThem) {
+  constexpr std::size_t kPadding = 32 * 1024 * 1024;
+  for (const PictureSample& sample : PictureSamples()) {
+    const std::string bytes = sample.bytes + std::string(kPadding, '\0');
+    Set("");
+    const std::size_t before = HeapInUse();
+    Set(bytes);
+    const std::size_t kept = HeapInUse() - before;
+    if (std::string_view(sample.name) == "gif89a") {
+      EXPECT_GE(kept, kPadding) << "the animation plays on from its own copy";
+    } else {
+      EXPECT_LT(kept, kPadding / 4) << sample.name;
+    }
+  }
 }
 
 TEST(PictureBox, ShowsItsBackgroundWithoutAPicture) {

@@ -6,7 +6,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -50,5 +52,21 @@ class LoopbackServer final {
   int port_ = 0;
   std::thread thread_;
 };
+
+// A body written piece by piece: `provide` writes the piece from `offset` on, or ends
+// the body with sink.done(). Its length is announced, or else it goes out chunked.
+inline void ServeBody(httplib::Response& response, std::optional<std::size_t> announcedLength,
+                      const char* contentType,
+                      std::function<bool(std::size_t offset, httplib::DataSink& sink)> provide) {
+  if (announcedLength) {
+    response.set_content_provider(
+        *announcedLength, contentType,
+        [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          return provide(offset, sink);
+        });
+  } else {
+    response.set_chunked_content_provider(contentType, std::move(provide));
+  }
+}
 
 }  // namespace veltrano::testing

@@ -23,11 +23,11 @@ struct KeyDeleter {
 
 class TestCertificates final {
  public:
-  TestCertificates()
+  // Authorities of different names: a verifier looks an issuer up by its name.
+  explicit TestCertificates(const char* authorityName = "Veltrano Test Authority")
       : authorityKey_(EVP_EC_gen("P-256")),
-        authority_(Issue("Veltrano Test Authority", authorityKey_.get(), nullptr,
-                         authorityKey_.get(), "critical,CA:TRUE", "critical,keyCertSign,cRLSign",
-                         nullptr)),
+        authority_(Issue(authorityName, authorityKey_.get(), nullptr, authorityKey_.get(),
+                         "critical,CA:TRUE", "critical,keyCertSign,cRLSign", nullptr)),
         serverKey_(EVP_EC_gen("P-256")),
         server_(Issue("localhost", serverKey_.get(), authority_.get(), authorityKey_.get(),
                       "critical,CA:FALSE", "critical,digitalSignature",
@@ -41,6 +41,7 @@ class TestCertificates final {
     const long size = BIO_get_mem_data(memory.get(), &data);
     return std::string(data, static_cast<std::size_t>(size));
   }
+  X509* AuthorityCertificate() const { return authority_.get(); }
   X509* ServerCertificate() const { return server_.get(); }
   EVP_PKEY* ServerKey() const { return serverKey_.get(); }
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "platform/curl_http_transport.h"
+#include "platform/plain_fetch.h"
 #include "platform/stored_text.h"
 #include "tests/support/gate.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/print_text.h"
+#include "tests/support/tunnel_proxy.h"
 #include "web/http_access.h"
 #include "web/http_failures.h"
 
@@ -75,6 +79,23 @@ class LoopbackHttp : public ::testing::Test {
             return false;
           });
     });
+    // A body of several megabytes, announced or chunked, the most of it in pieces of odd
+    // sizes.
+    const auto large = [this](bool announced) {
+      return [this, announced](const httplib::Request&, httplib::Response& response) {
+        testing::ServeBody(
+            response, announced ? std::optional(largeBody.size()) : std::nullopt,
+            "application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
+              if (offset == largeBody.size()) return sink.done(), true;
+              // Megabytes at once pile up while the reader is still busy with the headers.
+              const std::size_t piece = std::min<std::size_t>(
+                  offset == 0 ? 3 * 1024 * 1024 : offset % 100000 + 1, largeBody.size() - offset);
+              return sink.write(largeBody.data() + offset, piece);
+            });
+      };
+    };
+    routes.Get("/large", large(true));
+    routes.Get("/large-chunked", large(false));
     routes.Get("/cut-off", [](const httplib::Request&, httplib::Response& response) {
       response.set_content_provider(
           1000, "text/plain", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -101,6 +122,11 @@ class LoopbackHttp : public ::testing::Test {
     return Fetch(arguments);
   }
 
+  const std::string largeBody = [] {
+    std::string bytes(5 * 1024 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('!' + i * 7 % 89);
+    return bytes;
+  }();
   LoopbackServer server;
   platform::CurlHttpTransport transport;
   Gate gate;
@@ -216,6 +242,16 @@ TEST_F(LoopbackHttp, AStallMidBodyEndsTheReadWithWhatArrived) {
   EXPECT_FALSE(stalledUntilOpened);
 }
 
+// More than the transport holds back while no one reads, so the body streams through it.
+TEST_F(LoopbackHttp, ALargeBodyArrivesWholeAnnouncedOrNot) {
+  for (const char* path : {"/large", "/large-chunked"}) {
+    const Response response = Get(path);
+    EXPECT_EQ(response.status, Text("200 OK")) << path;
+    EXPECT_TRUE(response.body.raw() == largeBody) << path;
+    EXPECT_TRUE(response.text.raw() == largeBody) << path;
+  }
+}
+
 TEST_F(LoopbackHttp, ABodyCutOffEndsWithTheBytesReceived) {
   const Response response = Get("/cut-off");
   EXPECT_EQ(response.body, Bytes(std::string(500, 'y')));
@@ -267,6 +303,109 @@ TEST_F(LoopbackHttps, AServerOfATrustedAuthorityAnswers) {
   HttpAccessArguments arguments;
   arguments.url = Text::Raw(server.Url("/page"));
   EXPECT_EQ(HttpAccess(arguments, transport, [] {}), Text("secure page"));
+}
+
+// A proxy that wants credentials answers for itself, over https as over http; through
+// the tunnel it opens, the server answers.
+TEST_F(LoopbackHttps, AProxysRefusalIsTheResponse) {
+  testing::TunnelProxy proxy("Basic YWdlbnQ6cHc=");  // agent:pw
+  platform::CurlHttpTransport transport({.trustedAuthoritiesPem = certificates.AuthorityPem()});
+  struct ProxyCase {
+    std::string url;
+    const char* userName;
+    const char* password;
+    bool refused;
+  };
+  const ProxyCase cases[] = {
+      {server.Url("/page"), "", "", true},
+      {server.Url("/page"), "agent", "wrong", true},
+      {"http://shop.invalid/item.htm", "agent", "pw", true},  // a tunnel only for https
+      {server.Url("/page"), "agent", "pw", false},
+  };
+  for (const ProxyCase& row : cases) {
+    SCOPED_TRACE(row.url + " " + row.userName + ":" + row.password);
+    Text status;
+    Text headers;
+    HttpAccessArguments arguments;
+    arguments.url = Text::Raw(row.url);
+    arguments.proxy = Text::Raw(proxy.Address());
+    arguments.proxyUserName = Text::Raw(row.userName);
+    arguments.proxyPassword = Text::Raw(row.password);
+    arguments.statusText = &status;
+    arguments.responseHeaders = &headers;
+    const Text text = HttpAccess(arguments, transport, [] {});
+    if (row.refused) {
+      EXPECT_EQ(status, Text("407 Proxy Authentication Required"));
+      EXPECT_TRUE(headers.raw().starts_with("HTTP/1.1 407 Proxy Authentication Required\r\n"));
+      EXPECT_NE(headers.raw().find("\r\nProxy-Authenticate: Basic realm=\"loopback\"\r\n"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(status, Text("200 OK"));
+      EXPECT_TRUE(headers.raw().starts_with("HTTP/1.1 200 OK\r\n"));
+      EXPECT_EQ(text, Text("secure page"));
+    }
+  }
+}
+
+// Redirects between an https and an http server: up to https they are followed, from
+// https down to http not, wherever that hop comes in the chain.
+TEST(LoopbackRedirects, NoneIsFollowedFromHttpsToHttp) {
+  const testing::TestCertificates certificates;
+  LoopbackServer secure(certificates);
+  LoopbackServer plain;
+  std::mutex mutex;
+  std::vector<std::string> plainAsked;
+  plain.server().Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
+    {
+      std::lock_guard lock(mutex);
+      plainAsked.push_back(request.path);
+    }
+    if (request.path == "/up") return response.set_redirect(secure.Url("/down"), 302);
+    response.set_content("plain page", "text/html");
+  });
+  plain.Start();
+  secure.server().Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
+    if (request.path == "/page") return response.set_content("secure page", "text/html");
+    response.set_content("<a>moved</a>", "text/html");
+    response.set_redirect(request.path == "/down"     ? plain.Url("/page")
+                          : request.path == "/across" ? "/page"
+                                                      : "HTTP://" + plain.Address() + "/page",
+                          302);
+  });
+  secure.Start();
+
+  struct RedirectCase {
+    std::string url;
+    const char* status;
+    std::string location;
+    const char* text;
+  };
+  const RedirectCase cases[] = {
+      {secure.Url("/down"), "302 Found", plain.Url("/page"), ""},
+      {secure.Url("/DOWN"), "302 Found", "HTTP://" + plain.Address() + "/page", ""},
+      {plain.Url("/up"), "302 Found", plain.Url("/page"), ""},
+      {secure.Url("/across"), "200 OK", "", "secure page"},
+  };
+  platform::CurlHttpTransport transport({.trustedAuthoritiesPem = certificates.AuthorityPem()});
+  for (const RedirectCase& row : cases) {
+    SCOPED_TRACE(row.url);
+    Text status;
+    Text location;
+    HttpAccessArguments arguments;
+    arguments.url = Text::Raw(row.url);
+    arguments.statusText = &status;
+    arguments.location = &location;
+    EXPECT_EQ(HttpAccess(arguments, transport, [] {}), Text::Raw(row.text));
+    EXPECT_EQ(status, Text::Raw(row.status));
+    EXPECT_EQ(location, Text::Raw(row.location));
+  }
+  // The plain picture fetch gives the redirect's body, which it is not passed.
+  platform::PlainFetch fetch({.trustedAuthoritiesPem = certificates.AuthorityPem()});
+  EXPECT_TRUE(fetch.FetchUrlBytes(TextView::Raw(secure.Url("/down"))).empty());
+  EXPECT_EQ(fetch.FetchUrlBytes(TextView::Raw(secure.Url("/across"))), Bytes("secure page"));
+
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(plainAsked, std::vector<std::string>{"/up"}) << "only the start of a chain";
 }
 
 TEST_F(LoopbackHttps, AnUntrustedCertificateFailsTheSend) {

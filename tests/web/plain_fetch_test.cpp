@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/support/gate.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/print_text.h"
@@ -41,6 +44,34 @@ class PlainFetchTest : public ::testing::Test {
             return offset == 0 && sink.write(std::string(300, 'p').data(), 300);
           });
     });
+    // One byte each tenth of a second: no silence reaches the phase limit.
+    routes.Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content_provider(30, "image/png",
+                                    [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                      return sink.write("p", 1);
+                                    });
+    });
+    // Five redirects, each after 0.3 seconds, and then a picture.
+    routes.Get(R"(/hop/(\d))", [](const httplib::Request& request, httplib::Response& response) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const int hop = std::stoi(request.matches[1]);
+      response.set_redirect(hop < 5 ? "/hop/" + std::to_string(hop + 1) : "/picture", 302);
+    });
+    // Bodies of the given size, announced or not.
+    const auto bodyOf = [](bool announced) {
+      return [announced](const httplib::Request& request, httplib::Response& response) {
+        const std::size_t size = std::stoull(request.get_param_value("size"));
+        testing::ServeBody(response, announced ? std::optional(size) : std::nullopt, "image/png",
+                           [size](std::size_t offset, httplib::DataSink& sink) {
+                             static const std::string block(64 * 1024, 'f');
+                             if (offset == size) return sink.done(), true;
+                             return sink.write(block.data(), std::min(block.size(), size - offset));
+                           });
+      };
+    };
+    routes.Get("/sized", bodyOf(true));
+    routes.Get("/chunked", bodyOf(false));
     routes.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
       stalledUntilOpened = !gate.Wait();
       response.set_content("late", "text/plain");
@@ -85,6 +116,32 @@ TEST_F(PlainFetchTest, AStalledServerEndsTheWait) {
   gate.Open();
   server.server().stop();
   EXPECT_FALSE(stalledUntilOpened) << "the fetch ended while the server still held back";
+}
+
+TEST_F(PlainFetchTest, AFetchPastItsWholeTimeGivesNothing) {
+  platform::PlainFetch hurried(
+      {.trustedAuthoritiesPem = {}, .phaseLimitMs = 1000, .totalLimitMs = 1000});
+  EXPECT_EQ(hurried.FetchUrlBytes(TextView::Raw(server.Url("/hop/5"))),
+            Bytes(std::string("\x89PNG\0\x01", 6)));  // one slow hop fits the time
+  for (const char* path : {"/trickle", "/hop/1"}) {
+    EXPECT_TRUE(hurried.FetchUrlBytes(TextView::Raw(server.Url(path))).empty()) << path;
+  }
+}
+
+TEST_F(PlainFetchTest, ABodyPastTheBoundGivesNothing) {
+  constexpr std::size_t kFlood = 80 * 1024 * 1024;  // past the program's bound
+  for (const char* path : {"/sized", "/chunked"}) {
+    SCOPED_TRACE(path);
+    const std::string flood = server.Url(path) + "?size=" + std::to_string(kFlood);
+    EXPECT_TRUE(Fetch(flood).empty());
+
+    platform::PlainFetch bounded(
+        {.trustedAuthoritiesPem = {}, .phaseLimitMs = 1000, .largestBody = 100 * 1024});
+    const std::string atTheBound = server.Url(path) + "?size=102400";
+    EXPECT_EQ(bounded.FetchUrlBytes(TextView::Raw(atTheBound)).size(), 102400u);
+    const std::string pastIt = server.Url(path) + "?size=102401";
+    EXPECT_TRUE(bounded.FetchUrlBytes(TextView::Raw(pastIt)).empty());
+  }
 }
 
 TEST(PlainFetchHttps, ChecksTheCertificate) {
