@@ -41,8 +41,8 @@ void PaintInBands(QPainter* painter, const QRect& area, Draw draw) {
 // transparency, no other composition, nothing but a shift.
 bool CopiesPlainly(const QPainter* painter);
 
-// Paints with `draw`, a painter shifted to `area`, into an image of one band at a time,
-// copying each band in. That is the same as painting in place where clipping cannot cut
+// Paints with `draw`, given a painter shifted to each band of `area` in turn, into an
+// image of the band, and copies each band in. That is the same as painting in place where clipping cannot cut
 // what `draw` paints, as when it sets clips of its own, only if `draw` paints every pixel
 // of `area` opaque and CopiesPlainly(painter).
 template <typename Draw>

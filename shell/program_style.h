@@ -6,12 +6,13 @@
 
 namespace veltrano::shell {
 
-// The style the toolkit chose for the desktop, drawing the same pixels, with two things
-// it does when a window first opens left out. The toolkit reads its own icon and frame
-// pictures through its image readers, and the first such read loads every image plugin
-// on the machine; so the overflow button that every menu bar makes (and shows only when
-// its menus do not fit) gets its icon when it first needs one, and Fusion's group box
-// frame is drawn from Fusion's own picture decoded by our decoder.
+// The style the toolkit chose for the desktop, drawing the same pixels with less work when
+// a window first opens. The toolkit reads its own icon and frame pictures through its
+// image readers, and the first such read loads every image plugin on the machine: so the
+// overflow button that every menu bar makes (and shows only when its menus do not fit)
+// gets its icon when it first needs one, and Fusion's group box frame is drawn from
+// Fusion's own picture decoded by our decoder (border_picture.h). Scroll bars and that
+// frame are painted in bands (banded_painting.h).
 class ProgramStyle final : public QProxyStyle {
   Q_OBJECT
 
