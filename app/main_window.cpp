@@ -10,7 +10,6 @@
 #include "shell/item_preview_binding.h"
 #include "shell/place_control.h"
 #include "shell/product_combo.h"
-#include "shell/program_picture.h"
 #include "shell/show_message.h"
 #include "shell/window_frame.h"
 #include "shell/window_handlers.h"
@@ -65,11 +64,10 @@ void MainWindow::BuildControls() {
 
   Place<ui::TransparentLabel>(client, "透明标签2", {7, 12, 65, 32}, QStringLiteral("已创建商品："));
   products_ = PlaceComboBox(client, "组合框1", {82, 18, 152, 20}, {});
-  refreshPicture_ = PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white,
-                                     shell::ProgramPicture(ui::RefreshPicturePixels()));
-  linkPicture_ =
-      PlaceLinkPicture(client, "图片框2", {290, 13, 25, 25}, palette().color(QPalette::Button),
-                       shell::ProgramPicture(ui::MainLinkPicturePixels()));
+  refreshPicture_ =
+      PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white, ui::RefreshPictureBytes());
+  linkPicture_ = PlaceLinkPicture(client, "图片框2", {290, 13, 25, 25},
+                                  palette().color(QPalette::Button), ui::MainLinkPictureBytes());
 
   auto* records =
       Place<QGroupBox>(client, "分组框1", {6, 54, 1032, 560}, QStringLiteral("操作记录"));

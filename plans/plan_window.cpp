@@ -7,7 +7,6 @@
 #include "shell/item_preview_binding.h"
 #include "shell/place_control.h"
 #include "shell/product_combo.h"
-#include "shell/program_picture.h"
 #include "shell/show_message.h"
 #include "shell/window_frame.h"
 #include "shell/window_handlers.h"
@@ -29,7 +28,7 @@ PlanWindow::PlanWindow(shell::Services services) : store_(services.store) {
   auto* remove = Place<QPushButton>(this, "按钮2", {377, 18, 72, 24}, QStringLiteral("删除"));
   linkPicture_ =
       shell::PlaceLinkPicture(this, "图片框1", {456, 16, 32, 24}, palette().color(QPalette::Button),
-                              shell::ProgramPicture(ui::PlanLinkPicturePixels()));
+                              ui::PlanLinkPictureBytes());
   itemPicture_ = Place<ui::PictureBox>(this, "图片框2", QRect{16, 66, 200, 200}, Qt::white);
 
   new shell::ItemPreviewBinding(services.itemPreview, products_, itemPicture_, linkPicture_);

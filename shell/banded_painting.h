@@ -37,26 +37,4 @@ void PaintInBands(QPainter* painter, const QRect& area, Draw draw) {
   });
 }
 
-// Whether an image painted apart and copied in through `painter` lands as painted: no
-// transparency, no other composition, nothing but a shift.
-bool CopiesPlainly(const QPainter* painter);
-
-// Paints with `draw`, given a painter shifted to each band of `area` in turn, into an
-// image of the band, and copies each band in. That is the same as painting in place where clipping cannot cut
-// what `draw` paints, as when it sets clips of its own, only if `draw` paints every pixel
-// of `area` opaque and CopiesPlainly(painter).
-template <typename Draw>
-void PaintInBandImages(QPainter* painter, const QRect& area, Draw draw) {
-  QImage image(area.width(), RowsPerBand(1), QImage::Format_ARGB32_Premultiplied);
-  ForEachBand(area, RowsPerBand(1), [&](const QRect& band) {
-    image.fill(Qt::transparent);
-    QPainter bandPainter(&image);
-    bandPainter.setRenderHints(painter->renderHints());
-    bandPainter.translate(-band.topLeft());
-    draw(&bandPainter);
-    bandPainter.end();
-    painter->drawImage(band.topLeft(), image, QRect(QPoint(0, 0), band.size()));
-  });
-}
-
 }  // namespace veltrano::shell

@@ -3,10 +3,10 @@
 // Controls are laid out by hand at the places and sizes of the windows' tables, each
 // named as the table names it.
 
-#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <string_view>
 #include <utility>
 
 #include "ui/picture_box.h"
@@ -23,10 +23,10 @@ Control* Place(QWidget* parent, const char* name, QRect geometry, Arguments&&...
 
 // A picture that acts as a button: the pointing hand over it.
 inline ui::PictureBox* PlaceLinkPicture(QWidget* parent, const char* name, QRect geometry,
-                                        const QColor& background, const QImage& picture) {
+                                        const QColor& background, std::string_view picture) {
   auto* box = Place<ui::PictureBox>(parent, name, geometry, background);
   box->setCursor(Qt::PointingHandCursor);
-  box->SetPicture(picture);
+  box->SetPictureBytes(picture);
   return box;
 }
 

@@ -2,13 +2,14 @@
 
 #include <QPixmap>
 
-#include "shell/program_picture.h"
+#include "ui/picture_decoding.h"
 #include "ui/pictures/program_pictures.h"
 
 namespace veltrano::shell {
 
 QIcon ProgramIcon() {
-  return QIcon(QPixmap::fromImage(ProgramPicture(ui::ProgramIconPixels())));
+  const std::optional<QImage> image = ui::DecodeStillPicture(ui::ProgramIconBytes());
+  return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
 }
 
 }  // namespace veltrano::shell

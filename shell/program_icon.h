@@ -4,7 +4,7 @@
 
 namespace veltrano::shell {
 
-// The money bag, from its embedded pixels.
+// The money bag, decoded from its embedded picture like any other picture.
 QIcon ProgramIcon();
 
 }  // namespace veltrano::shell

@@ -9,7 +9,6 @@
 #include <QStyleOption>
 #include <algorithm>
 
-#include "shell/banded_painting.h"
 #include "ui/picture_decoding.h"
 
 namespace veltrano::shell {
@@ -76,8 +75,8 @@ class DeferredStandardIcon final : public QIconEngine {
 
 }  // namespace
 
-ProgramStyle::ProgramStyle() : fusion_(IsFusion(baseStyle())) {
-  if (!fusion_) return;
+ProgramStyle::ProgramStyle() {
+  if (!IsFusion(baseStyle())) return;
   const QImage frame = DecodedFusionFrame();
   if (!frame.isNull()) fusionFrame_ = BorderPicture(frame, kFusionFrameBorder);
 }
@@ -102,18 +101,6 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                               : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
                                          option->fontMetrics.height());
   fusionFrame_.Draw(painter, option->rect.adjusted(0, titleHeight + kFusionFrameDrop, 0, 0));
-}
-
-void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                      QPainter* painter, const QWidget* widget) const {
-  if (control != CC_ScrollBar || !fusion_ || !CopiesPlainly(painter) ||
-      styleHint(SH_ScrollBar_Transient, option, widget)) {
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
-    return;
-  }
-  PaintInBandImages(painter, option->rect, [&](QPainter* band) {
-    QProxyStyle::drawComplexControl(control, option, band, widget);
-  });
 }
 
 void UseProgramStyle() {

@@ -11,8 +11,7 @@ namespace veltrano::shell {
 // image readers, and the first such read loads every image plugin on the machine: so the
 // overflow button that every menu bar makes (and shows only when its menus do not fit)
 // gets its icon when it first needs one, and Fusion's group box frame is drawn from
-// Fusion's own picture decoded by our decoder (border_picture.h). Scroll bars and that
-// frame are painted in bands (banded_painting.h).
+// Fusion's own picture decoded by our decoder, with less painting (border_picture.h).
 class ProgramStyle final : public QProxyStyle {
   Q_OBJECT
 
@@ -23,11 +22,8 @@ class ProgramStyle final : public QProxyStyle {
                      const QWidget* widget) const override;
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
-  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                          QPainter* painter, const QWidget* widget) const override;
 
  private:
-  const bool fusion_;
   // Null where the style is not Fusion or the picture is not where Fusion keeps it.
   BorderPicture fusionFrame_;
 };

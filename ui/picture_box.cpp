@@ -25,12 +25,6 @@ void PictureBox::SetPictureBytes(std::string_view bytes) {
   update();
 }
 
-void PictureBox::SetPicture(const QImage& still) {
-  DropPicture();
-  still_ = still;
-  update();
-}
-
 bool PictureBox::ShowGif(std::string_view bytes) {
   movieBytes_ = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
   movieSource_ = std::make_unique<QBuffer>(&movieBytes_);

@@ -23,8 +23,6 @@ class PictureBox final : public QWidget {
   // Drops the current picture and shows the one these bytes hold, if any: fewer than
   // 8 bytes, an unknown format or a picture that fails to decode show nothing.
   void SetPictureBytes(std::string_view bytes);
-  // Drops the current picture and shows this still one.
-  void SetPicture(const QImage& still);
 
   bool HasPicture() const;
   // The frame shown now, at the picture's own size or, for a JPEG, at the smallest

@@ -1,5 +1,5 @@
-// The program's style draws what the style it stands in for draws: group box frames,
-// scroll bars and the menu bar's overflow icon, pixel for pixel, against a Fusion of the
+// The program's style draws what the style it stands in for draws: group box frames and
+// the menu bar's overflow icon, pixel for pixel, against a Fusion of the
 // toolkit's own.
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QScrollBar>
 #include <QStyleFactory>
 #include <memory>
 
@@ -54,32 +53,6 @@ TEST_F(ProgramStyleTest, DrawsGroupBoxesAsFusionDoes) {
     theirs.setStyle(fusion_.get());
     EXPECT_EQ(Rendered(ours), Rendered(theirs))
         << '"' << row.title << "\" checkable " << row.checkable << " flat " << row.flat;
-  }
-}
-
-// Taller and wider than the bands they are painted in, and in the states the edit box's
-// bar shows: empty, and with text to scroll through.
-TEST_F(ProgramStyleTest, DrawsScrollBarsAsFusionDoes) {
-  const struct {
-    Qt::Orientation orientation;
-    QSize size;
-    int maximum;
-    bool enabled;
-  } bars[] = {{Qt::Vertical, {16, 494}, 0, false},
-              {Qt::Vertical, {16, 494}, 300, true},
-              {Qt::Vertical, {16, 100}, 20, true},
-              {Qt::Horizontal, {300, 16}, 300, true}};
-  for (const auto& row : bars) {
-    QScrollBar ours(row.orientation), theirs(row.orientation);
-    for (QScrollBar* bar : {&ours, &theirs}) {
-      bar->resize(row.size);
-      bar->setRange(0, row.maximum);
-      bar->setValue(row.maximum / 3);
-      bar->setEnabled(row.enabled);
-    }
-    theirs.setStyle(fusion_.get());
-    EXPECT_EQ(Rendered(ours), Rendered(theirs))
-        << row.size.width() << "x" << row.size.height() << " up to " << row.maximum;
   }
 }
 

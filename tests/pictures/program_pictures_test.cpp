@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,21 +22,18 @@ std::string Drawn(const char* name) {
   return ReadDisk(std::filesystem::path(VELTRANO_DRAWN_PICTURES) / name);
 }
 
-// Each embedded picture is as large as its pixels, and the icon is transparent around the
-// bag.
-TEST(ProgramPictures, EmbeddedPixelsFillTheirPictures) {
-  for (const PicturePixels& picture : {ProgramIconPixels(), RefreshPicturePixels(),
-                                       MainLinkPicturePixels(), PlanLinkPicturePixels()}) {
-    EXPECT_EQ(picture.rgba.size(), std::size_t(picture.width) * picture.height * 4);
-  }
-  const PicturePixels icon = ProgramIconPixels();
-  ASSERT_EQ(icon.width, 72);
-  ASSERT_EQ(icon.height, 72);
-  const auto alphaAt = [&icon](int x, int y) {
-    return std::uint8_t(icon.rgba[(std::size_t(y) * icon.width + x) * 4 + 3]);
-  };
-  EXPECT_EQ(alphaAt(0, 0), 0) << "transparent around the bag";
-  EXPECT_EQ(alphaAt(36, 50), 255);
+// 32 bits a pixel: 8-bit red, green, blue and alpha.
+TEST(ProgramPictures, TheIconIsAMoneyBagOf72By72At32Bits) {
+  const std::string_view icon = ProgramIconBytes();
+  EXPECT_EQ(SniffPictureFormat(icon), PictureFormat::Png);
+  EXPECT_EQ(std::uint8_t(icon.at(24)), 8) << "bits a sample";
+  EXPECT_EQ(std::uint8_t(icon.at(25)), 6) << "colour with alpha";
+  const std::optional<DecodedImage> image = DecodePng(icon);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 72);
+  EXPECT_EQ(image->height, 72);
+  EXPECT_EQ(PixelAt(*image, 0, 0).a, 0) << "transparent around the bag";
+  EXPECT_EQ(PixelAt(*image, 36, 50).a, 255);
 }
 
 TEST(ProgramPictures, TheRefreshPictureIsAnAlphaPngOfGreenArrows) {

@@ -1,14 +1,12 @@
 #include "ui/pictures/program_pictures.h"
 
 #include <cstddef>
-#include <cstdint>
 
 namespace veltrano::ui {
 namespace {
 
-// What ui/pictures/unpacking made of the files drawn (ui/pictures/drawings) and shrunk
-// (ui/pictures/shrinking) at build time: width and height, 32-bit little-endian, then
-// the pixels.
+// The files drawn (ui/pictures/drawings) and shrunk (ui/pictures/shrinking) at build
+// time, byte for byte.
 constexpr unsigned char kProgramIcon[] = {
 #include "program_icon.png.inc"
 };
@@ -22,30 +20,24 @@ constexpr unsigned char kPlanLinkPicture[] = {
 #include "link_32x24.png.inc"
 };
 
-constexpr int NumberAt(const unsigned char* bytes) {
-  return int(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-             std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
-}
-
 template <std::size_t size>
-PicturePixels Unpacked(const unsigned char (&bytes)[size]) {
-  return {NumberAt(bytes), NumberAt(bytes + 4),
-          std::string_view(reinterpret_cast<const char*>(bytes) + 8, size - 8)};
+std::string_view View(const unsigned char (&bytes)[size]) {
+  return {reinterpret_cast<const char*>(bytes), size};
 }
 
 }  // namespace
 
-PicturePixels ProgramIconPixels() {
-  return Unpacked(kProgramIcon);
+std::string_view ProgramIconBytes() {
+  return View(kProgramIcon);
 }
-PicturePixels RefreshPicturePixels() {
-  return Unpacked(kRefreshPicture);
+std::string_view RefreshPictureBytes() {
+  return View(kRefreshPicture);
 }
-PicturePixels MainLinkPicturePixels() {
-  return Unpacked(kMainLinkPicture);
+std::string_view MainLinkPictureBytes() {
+  return View(kMainLinkPicture);
 }
-PicturePixels PlanLinkPicturePixels() {
-  return Unpacked(kPlanLinkPicture);
+std::string_view PlanLinkPictureBytes() {
+  return View(kPlanLinkPicture);
 }
 
 }  // namespace veltrano::ui
