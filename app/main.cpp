@@ -5,8 +5,7 @@
 
 #include "app/program_services.h"
 #include "app/start_program.h"
-#include "shell/chinese_translations.h"
-#include "shell/program_font.h"
+#include "shell/toolkit_setup.h"
 
 int main(int, char** argv) {
   using namespace veltrano;
@@ -16,8 +15,7 @@ int main(int, char** argv) {
   QApplication application(toolkitArgumentCount, toolkitArguments);
   // Desktops match both windows to the menu entry of this name (scripts/desktop-entry).
   QGuiApplication::setDesktopFileName(QStringLiteral("veltrano"));
-  shell::InstallChineseTranslations(application);
-  shell::UseProgramFont();
+  shell::SetUpToolkit(application);
 
   app::ProgramServices services;
   app::StartProgram(services.services(), platform::ProgramFolder());

@@ -3,10 +3,11 @@
 # in turn, A B A B ..., so that a machine that slows down or speeds up meanwhile
 # affects both alike.
 
-# seconds FUNCTION: runs it, output to a file of its own, and prints its wall time.
+# seconds FUNCTION: runs it, output and messages to a file of its own, and prints its wall
+# time: what a program writes to a terminal is no part of its time.
 seconds() {
   local start=$EPOCHREALTIME
-  "$1" >"$work/$1.out" || { echo "$1 failed" >&2; return 1; }
+  "$1" >"$work/$1.out" 2>&1 || { echo "$1 failed:" >&2; cat "$work/$1.out" >&2; return 1; }
   local end=$EPOCHREALTIME
   awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
 }
@@ -19,8 +20,8 @@ middle() {
 # compare NAME OPERATION TARGET PAIRS: one warm-up run of each, then the pairs; one row.
 compare() {
   local name=$1 operation=$2 target=$3 count=$4 pairs="$work/$2.pairs"
-  "ours_$operation" >/dev/null
-  "baseline_$operation" >/dev/null
+  "ours_$operation" >/dev/null 2>&1
+  "baseline_$operation" >/dev/null 2>&1
   : >"$pairs"
   local ours baseline ratio low high
   for ((run = 0; run < count; run++)); do

@@ -5,14 +5,12 @@
 #include "app/program_services.h"
 #include "app/start_program.h"
 #include "bench/first_paint.h"
-#include "shell/chinese_translations.h"
-#include "shell/program_font.h"
+#include "shell/toolkit_setup.h"
 
 int main(int argc, char** argv) {
   using namespace veltrano;
   QApplication application(argc, argv);
-  shell::InstallChineseTranslations(application);
-  shell::UseProgramFont();
+  shell::SetUpToolkit(application);
   app::ProgramServices services;
   new QuitAfterFirstPaint(app::StartProgram(services.services(), platform::ProgramFolder()));
   return QApplication::exec();

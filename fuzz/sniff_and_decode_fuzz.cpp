@@ -20,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case PictureFormat::Bmp:  // checked here, then read by the toolkit's own readers
       IsCompleteBmp(bytes);
       break;
+    case PictureFormat::Icon:
+    case PictureFormat::Cursor:
+      if (const std::optional<std::string_view> png = FirstIconPng(bytes)) {
+        veltrano::fuzz::CheckDecoded(DecodePng(*png));
+      }
+      break;
     case PictureFormat::Gif:
       IsCompleteGif(bytes);
       break;

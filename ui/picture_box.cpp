@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <new>
 
 #include "ui/decoders/complete_picture.h"
 #include "ui/decoders/picture_format.h"
@@ -18,7 +19,11 @@ PictureBox::PictureBox(const QColor& background, QWidget* parent)
 void PictureBox::SetPictureBytes(std::string_view bytes) {
   DropPicture();
   if (SniffPictureFormat(bytes) == PictureFormat::Gif) {
-    if (!IsCompleteGif(bytes) || !ShowGif(bytes)) DropPicture();
+    try {
+      if (!IsCompleteGif(bytes) || !ShowGif(bytes)) DropPicture();
+    } catch (const std::bad_alloc&) {
+      DropPicture();  // an animation the memory does not suffice for shows nothing
+    }
   } else if (std::optional<QImage> image = DecodeStillPicture(bytes, size())) {
     still_ = std::move(*image);
   }
@@ -26,6 +31,8 @@ void PictureBox::SetPictureBytes(std::string_view bytes) {
 }
 
 bool PictureBox::ShowGif(std::string_view bytes) {
+  // Every frame is read at the size of the whole animation.
+  BoundToolkitReaders();
   movieBytes_ = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
   movieSource_ = std::make_unique<QBuffer>(&movieBytes_);
   movieSource_->open(QIODevice::ReadOnly);

@@ -21,7 +21,8 @@ class PictureBox final : public QWidget {
   PictureBox(const QColor& background, QWidget* parent);
 
   // Drops the current picture and shows the one these bytes hold, if any: fewer than
-  // 8 bytes, an unknown format or a picture that fails to decode show nothing.
+  // 8 bytes, an unknown format, a picture that fails to decode or one larger than the
+  // decoders' caps show nothing.
   void SetPictureBytes(std::string_view bytes);
 
   bool HasPicture() const;

@@ -10,9 +10,13 @@
 
 namespace veltrano::ui {
 
+// Holds the toolkit's readers, for the whole program, to the memory our own decoders
+// may take for one picture; every reading of picture bytes through the toolkit sets it.
+void BoundToolkitReaders();
+
 // Nothing for a format we do not show or a picture that fails to decode. A picture
 // that is to be shown shrunk into `shownAt` may come out smaller than its own size,
-// never smaller than that.
+// never smaller than that. A picture the memory does not suffice for is nothing too.
 std::optional<QImage> DecodeStillPicture(std::string_view bytes,
                                          std::optional<QSize> shownAt = std::nullopt);
 

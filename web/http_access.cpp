@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/large_pages.h"
 #include "web/http_failures.h"
 #include "web/regex_object.h"
 #include "web/request_headers.h"
@@ -106,6 +107,12 @@ Bytes ReadBody(HttpTransport& transport, HttpHandle request, Text& statusText) {
   std::uint32_t available = 0;
   while (transport.QueryDataAvailable(request, available) && available >= 1) {
     const std::size_t used = body.size();
+    // Doubled at least, as the string would grow itself, so that each byte of a body in
+    // many small pieces moves a few times only.
+    if (used + available > body.capacity()) {
+      platform::ReserveInLargePages(body,
+                                    std::max<std::size_t>(used + available, body.capacity() * 2));
+    }
     body.resize(used + available);
     std::uint32_t read = 0;
     if (!transport.ReadData(request, std::span<char>(body.data() + used, available), read)) {
@@ -205,7 +212,12 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
                        outputs.location, outputs.cookies},
                       dispatchEvents);
   // The body is copied only for a caller who wants it; otherwise the text takes it over.
-  if (arguments.responseBody) *arguments.responseBody = received;
+  if (arguments.responseBody) {
+    std::string copy;
+    platform::ReserveInLargePages(copy, received.size());
+    copy.append(received.raw());
+    *arguments.responseBody = Bytes(std::move(copy));
+  }
   return {DecodeResponseText(std::move(received), regex, dispatchEvents)};
 }
 

@@ -6,8 +6,7 @@
 #include <QApplication>
 #include <QTemporaryFile>
 
-#include "shell/chinese_translations.h"
-#include "shell/program_font.h"
+#include "shell/toolkit_setup.h"
 
 int main(int argc, char** argv) {
   // A screen as large as a seller's, so that the main window fits on it.
@@ -18,8 +17,7 @@ int main(int argc, char** argv) {
   screens.flush();
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
   QApplication application(argc, argv);
-  veltrano::shell::InstallChineseTranslations(application);
-  veltrano::shell::UseProgramFont();
+  veltrano::shell::SetUpToolkit(application);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

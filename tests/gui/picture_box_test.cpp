@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "gui/picture_samples.h"
+#include "support/child_process.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's own heap, which the C library's statistics do not see (the
@@ -143,6 +144,51 @@ TEST_F(PictureBoxTest, ReadsTheBmpLayoutsOfOtherWritersAndNothingCutFromThem) {
       Set(std::string_view(bytes).substr(0, length));
       EXPECT_FALSE(box.HasPicture()) << layout << " cut to " << length << " bytes";
     }
+  }
+}
+
+// The toolkit's readers would take these, each less than the memory they allow by
+// default; the picture box holds them to the caps of its own decoders.
+TEST_F(PictureBoxTest, ShowsNothingForAPictureBeyondTheCapsThatTheToolkitReads) {
+  const auto sized = [](std::string bytes, std::size_t at, int size, int width, int height) {
+    for (int i = 0; i < size; ++i) {
+      bytes[at + i] = char(width >> (8 * i));
+      bytes[at + size + i] = char(height >> (8 * i));
+    }
+    return bytes;
+  };
+  const std::string runs = OtherBmpLayouts()[2].second;
+  const std::pair<const char*, std::string> beyond[] = {
+      // 25 megapixels of a palette, run-length coded in a few bytes.
+      {"bmp", sized(runs, 18, 4, 5000, 5000)},
+      // Every frame is drawn at the size of the logical screen.
+      {"gif", sized(testing::TwoByTwoGif("GIF87a", {testing::kFirstFrame}), 6, 2, 5000, 5000)},
+      {"animated gif",
+       sized(testing::TwoByTwoGif("GIF89a", {testing::kFirstFrame, testing::kSecondFrame}), 6, 2,
+             5000, 5000)},
+  };
+  const std::string picture = PictureSamples()[0].bytes;
+  for (const auto& [what, bytes] : beyond) {
+    Set(picture);
+    Set(bytes);
+    EXPECT_FALSE(box.HasPicture()) << what;
+  }
+}
+
+// The toolkit's PNG reader, which icons and cursors would reach, sets room aside for the
+// whole length a chunk announces, here 2 GiB, and clears it.
+TEST_F(PictureBoxTest, ReadsThePngOfAnIconWithoutTheMemoryItsChunksAnnounce) {
+  const std::string header = testing::ReadFixture("png/rgba_3x2.png").substr(0, 8 + 25);
+  const std::string announcing = header + std::string("\x7F\xFF\xFF\xFFtEXtk\0\0", 11);
+  for (const char kind : {1, 2}) {
+    const std::string icon = testing::IconHolding(announcing, kind);
+    const testing::ChildEnd end = testing::RunInChild([&] {
+      Set(icon);
+      return !box.HasPicture();
+    });
+    ASSERT_TRUE(end.exited) << int(kind);
+    EXPECT_TRUE(end.answer) << int(kind);
+    EXPECT_LT(end.peakGrowthKiB, 64 * 1024) << int(kind);
   }
 }
 

@@ -3,7 +3,8 @@
 // One small picture in each format a picture box shows, with what it must show: the
 // picture's own size and the colours of its top-left and bottom-right pixels.
 // BMP, icon and cursor are written by the toolkit, GIFs byte by byte (the toolkit
-// cannot write them), JPEG, PNG and PCX come from the decoder fixtures.
+// cannot write them), JPEG, PNG and PCX come from the decoder fixtures, and an icon that
+// holds a PNG is put together around one.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,17 @@ inline std::string TwoByTwoGif(const char* version, const std::vector<GifFrame>&
   return gif + '\x3B';
 }
 
+// An icon file (`kind` 1) or cursor file (2) whose one picture is `png`.
+inline std::string IconHolding(const std::string& png, char kind = 1) {
+  std::string icon = {0, 0, kind, 0, 1, 0};
+  const std::uint32_t size = std::uint32_t(png.size()), offset = 6 + 16;
+  icon += {0, 0, 0, 0, 1, 0, 32, 0};  // any size, one plane, 32 bits a pixel
+  for (const std::uint32_t field : {size, offset}) {
+    for (int i = 0; i < 4; ++i) icon += char(field >> (8 * i));
+  }
+  return icon + png;
+}
+
 inline const GifFrame kFirstFrame = {0, 1, 2, 3};
 inline const GifFrame kSecondFrame = {3, 2, 1, 0};
 
@@ -94,6 +106,7 @@ inline std::vector<PictureSample> PictureSamples() {
       {"png", ReadFixture("png/rgba_3x2.png"), {3, 2}, Qt::red, Qt::black},
       {"icon", Encoded(quarters, "ICO"), {2, 2}, Qt::red, Qt::yellow},
       {"cursor", cursor, {2, 2}, Qt::red, Qt::yellow},
+      {"icon_png", IconHolding(ReadFixture("png/rgba_3x2.png")), {3, 2}, Qt::red, Qt::black},
       {"gif87a", TwoByTwoGif("GIF87a", {kFirstFrame}), {2, 2}, Qt::red, Qt::yellow},
       {"gif89a", TwoByTwoGif("GIF89a", {kFirstFrame, kSecondFrame}), {2, 2}, Qt::red, Qt::yellow},
       {"pcx", ReadFixture("pcx/rgb_3x2.pcx"), {3, 2}, QColor(10, 40, 70), QColor(250, 0, 128)},

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 #include "picture_fixtures.h"
 #include "ui/decoders/decoded_image.h"
@@ -81,12 +86,14 @@ TEST(DecodeJpeg, RefusesBrokenAndHostileFiles) {
       WithSize(baseline, 0, 16),
       WithSize(baseline, 20000, 16),     // wider than any picture we take
       WithSize(baseline, 10000, 10000),  // more pixels than any picture we take
-      WithSize(baseline, 8000, 4000),    // allowed, but the data is far too short
+      WithSize(baseline, 8000, 4000),    // more pixels than any picture we take whole
       std::string(1000, '\xFF'),
   };
   for (const std::string& jpeg : cases) {
     EXPECT_FALSE(DecodeJpeg(jpeg)) << ::testing::PrintToString(jpeg.substr(0, 40));
   }
+  // Allowed when shown shrunk, but the data is far too short.
+  EXPECT_FALSE(DecodeJpeg(WithSize(baseline, 8000, 4000), PictureSize{200, 200}));
 }
 
 // Each repetition of the last refinement scan is another scan over the whole picture.
@@ -101,6 +108,44 @@ TEST(DecodeJpeg, RefusesProgressiveFilesWithEndlessScans) {
   };
   EXPECT_TRUE(DecodeJpeg(withScans(20)));
   EXPECT_FALSE(DecodeJpeg(withScans(500)));
+}
+
+// A grey picture of one shade, as a camera or another program would write it.
+std::string EncodedGrey(int width, int height, int shade) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = JDIMENSION(width);
+  info.image_height = JDIMENSION(height);
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width), static_cast<JSAMPLE>(shade));
+  for (JSAMPROW rows[] = {row.data()}; info.next_scanline < info.image_height;) {
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return jpeg;
+}
+
+// A camera picture of more pixels than the caps allow is shown: shrunk for the box, its
+// pixels come within them.
+TEST(DecodeJpeg, TakesAPictureBeyondTheCapsOnlyShrunk) {
+  const std::string camera = EncodedGrey(6000, 3000, 90);
+  EXPECT_FALSE(DecodeJpeg(camera));
+  const std::optional<DecodedImage> shown = DecodeJpeg(camera, PictureSize{200, 200});
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->width, 750);
+  EXPECT_EQ(shown->height, 375);
+  EXPECT_TRUE(IsNear(PixelAt(*shown, 749, 374), Rgba{90, 90, 90, 255}, kLossTolerance));
 }
 
 TEST(DecodeJpeg, ShrinksInEighthsNoFurtherThanTheBoxItIsShownIn) {

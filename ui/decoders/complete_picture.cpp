@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "ui/decoders/picture_format.h"
+
 namespace veltrano::ui {
 namespace {
 
@@ -23,6 +25,12 @@ constexpr std::uint32_t kRle8 = 1, kRle4 = 2;
 constexpr std::size_t kGifScreenEnd = 13;  // signature and logical screen descriptor
 constexpr std::size_t kGifImageDescriptorSize = 10;
 constexpr std::uint8_t kGifExtension = 0x21, kGifImage = 0x2C, kGifTrailer = 0x3B;
+
+// An icon directory: a header, then an entry for each picture with the picture's size
+// and offset.
+constexpr std::size_t kIconFirstEntry = 6;
+constexpr std::size_t kIconEntrySize = 16;
+constexpr std::size_t kIconEntrySizeField = 8, kIconEntryOffsetField = 12;
 
 // The size of a colour table that the packed field's top bit announces.
 std::size_t GifColourTableSize(std::uint8_t packed) {
@@ -94,6 +102,16 @@ bool IsCompleteGif(std::string_view bytes) {
     }
   }
   return false;
+}
+
+std::optional<std::string_view> FirstIconPng(std::string_view bytes) {
+  if (bytes.size() < kIconFirstEntry + kIconEntrySize) return std::nullopt;
+  const std::uint32_t size = Field(bytes, kIconFirstEntry + kIconEntrySizeField, 4);
+  const std::uint32_t offset = Field(bytes, kIconFirstEntry + kIconEntryOffsetField, 4);
+  if (offset > bytes.size()) return std::nullopt;
+  const std::string_view picture = bytes.substr(offset, size);
+  if (SniffPictureFormat(picture) != PictureFormat::Png) return std::nullopt;
+  return picture;
 }
 
 }  // namespace veltrano::ui

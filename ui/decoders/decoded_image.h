@@ -8,14 +8,15 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
+
+#include "ui/decoders/pixel_bytes.h"
 
 namespace veltrano::ui {
 
 struct DecodedImage {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;  // width * height pixels, 8-bit R G B A, rows top down
+  PixelBytes rgba;  // width * height pixels, 8-bit R G B A, rows top down
 };
 
 struct PictureSize {

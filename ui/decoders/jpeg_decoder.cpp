@@ -13,6 +13,7 @@
 
 #include "ui/decoders/decoded_image.h"
 #include "ui/decoders/picture_limits.h"
+#include "ui/decoders/unless_out_of_memory.h"
 
 namespace veltrano::ui {
 namespace {
@@ -20,8 +21,11 @@ namespace {
 // An honest progressive file has about ten scans; hostile files with thousands of tiny
 // scans make every scan pass over the whole picture again.
 constexpr int kMaxScans = 100;
-// libjpeg's own working memory (coefficient buffers of progressive files and the like).
-constexpr long kMaxLibraryMemory = 512L << 20;
+// libjpeg's own working memory: a progressive file keeps the coefficients of the whole
+// picture at its full size, two bytes a sample, cleared before any data is read. This
+// takes a progressive camera picture of about 20 megapixels in full colour resolution,
+// or twice that with the usual halved colour; larger ones are refused.
+constexpr long kMaxLibraryMemory = 128L << 20;
 
 struct ErrorEscape {
   jpeg_error_mgr manager;  // first, so that the pointer libjpeg hands back is ours
@@ -103,7 +107,7 @@ bool DecodeInto(JpegDecoding& decoding, std::optional<PictureSize> atLeast) {
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(decoding.bytes.data()),
                decoding.bytes.size());
   jpeg_read_header(&info, TRUE);
-  if (!FitsPictureLimits(info.image_width, info.image_height)) return false;
+  if (info.image_width > kMaxPictureSide || info.image_height > kMaxPictureSide) return false;
 
   const bool cmyk = IsCmyk(info.jpeg_color_space);
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
@@ -111,6 +115,9 @@ bool DecodeInto(JpegDecoding& decoding, std::optional<PictureSize> atLeast) {
     info.scale_num = ScaleInEighths(info, *atLeast);
     info.scale_denom = 8;
   }
+  // The cap holds for the picture that comes out, which shrinking in eighths makes smaller.
+  jpeg_calc_output_dimensions(&info);
+  if (!FitsPictureLimits(info.output_width, info.output_height)) return false;
   jpeg_start_decompress(&info);
   if (info.output_components != 4) return false;
 
@@ -126,9 +133,11 @@ bool DecodeInto(JpegDecoding& decoding, std::optional<PictureSize> atLeast) {
 }
 
 std::optional<DecodedImage> Decode(std::string_view bytes, std::optional<PictureSize> atLeast) {
-  JpegDecoding decoding(bytes);
-  if (!DecodeInto(decoding, atLeast)) return std::nullopt;
-  return std::move(decoding.image);
+  return UnlessOutOfMemory([&]() -> std::optional<DecodedImage> {
+    JpegDecoding decoding(bytes);
+    if (!DecodeInto(decoding, atLeast)) return std::nullopt;
+    return std::move(decoding.image);
+  });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "ui/decoders/decoded_image.h"
 #include "ui/decoders/picture_limits.h"
+#include "ui/decoders/unless_out_of_memory.h"
 
 namespace veltrano::ui {
 namespace {
@@ -159,9 +160,7 @@ void PaintIndexed(const PcxLayout& layout, const std::vector<std::uint8_t>& plan
   }
 }
 
-}  // namespace
-
-std::optional<DecodedImage> DecodePcx(std::string_view bytes) {
+std::optional<DecodedImage> Decode(std::string_view bytes) {
   const std::optional<PcxLayout> layout = ReadLayout(bytes);
   if (!layout) return std::nullopt;
 
@@ -182,6 +181,12 @@ std::optional<DecodedImage> DecodePcx(std::string_view bytes) {
     PaintTrueColour(*layout, *planes, image);
   }
   return image;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> DecodePcx(std::string_view bytes) {
+  return UnlessOutOfMemory([&] { return Decode(bytes); });
 }
 
 }  // namespace veltrano::ui

@@ -10,7 +10,7 @@ bool FitsPictureLimits(std::int64_t width, std::int64_t height) {
 }
 
 DecodedImage BlankImage(int width, int height) {
-  return {width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4)};
+  return {width, height, PixelBytes(std::size_t(width) * std::size_t(height) * 4)};
 }
 
 }  // namespace veltrano::ui

@@ -1,8 +1,10 @@
 #pragma once
 
-// The largest picture a decoder accepts. A picture is shown shrunk into a box of at most
-// 200 x 200 pixels; the caps leave room for any honest shop or camera picture while a
-// hostile header cannot make a decoder allocate more than a bounded amount.
+// The largest picture a decoder delivers. A product's main picture is a few megapixels
+// and is shown shrunk into a box of 200 x 200 pixels; the caps leave room for any honest
+// shop picture (a long one of 790 x 16384 as well) while a hostile header cannot make a
+// decoder allocate more than 64 MiB for the pixels. A JPEG camera picture larger than
+// that is still shown: it is decoded shrunk in eighths, and the cap holds for what comes out.
 
 #include <cstdint>
 
@@ -11,7 +13,8 @@
 namespace veltrano::ui {
 
 inline constexpr std::int64_t kMaxPictureSide = 16384;
-inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 25;  // 128 MiB as RGBA
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 24;  // 64 MiB as RGBA
+inline constexpr std::int64_t kMaxPictureBytes = kMaxPicturePixels * 4;
 
 bool FitsPictureLimits(std::int64_t width, std::int64_t height);
 

@@ -7,14 +7,10 @@
 
 #include "ui/decoders/decoded_image.h"
 #include "ui/decoders/picture_limits.h"
+#include "ui/decoders/unless_out_of_memory.h"
 
 namespace veltrano::ui {
 namespace {
-
-// Bounds on what ancillary chunks may cost: each chunk's memory (compressed text and
-// colour profiles are inflated) and how many of them are kept.
-constexpr png_alloc_size_t kMaxChunkBytes = 8 << 20;
-constexpr png_uint_32 kMaxChunks = 1000;
 
 struct MemorySource {
   std::string_view bytes;
@@ -73,8 +69,12 @@ bool DecodeInto(PngDecoding& decoding) {
   if (setjmp(png_jmpbuf(png))) return false;
 
   png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
-  png_set_chunk_malloc_max(png, kMaxChunkBytes);
-  png_set_chunk_cache_max(png, kMaxChunks);
+  // The pixels need no chunk beyond the header, palette, transparency and data, and the
+  // others cost memory out of all proportion to the file: libpng sets room aside for a
+  // chunk's whole announced length, up to 2 GiB, clears it and only then reads (its own
+  // limit on a chunk's size is a benign error, which a release build only warns of), and
+  // it keeps every text it inflates. Skipped chunks are read through in small pieces.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_set_read_fn(png, &decoding.source, ReadFromMemory);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
@@ -96,9 +96,11 @@ bool DecodeInto(PngDecoding& decoding) {
 }  // namespace
 
 std::optional<DecodedImage> DecodePng(std::string_view bytes) {
-  PngDecoding decoding(bytes);
-  if (!DecodeInto(decoding)) return std::nullopt;
-  return std::move(decoding.image);
+  return UnlessOutOfMemory([&]() -> std::optional<DecodedImage> {
+    PngDecoding decoding(bytes);
+    if (!DecodeInto(decoding)) return std::nullopt;
+    return std::move(decoding.image);
+  });
 }
 
 }  // namespace veltrano::ui
