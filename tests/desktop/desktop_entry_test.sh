@@ -11,7 +11,7 @@ source "$(dirname "$0")/virtual_desktop.sh"
 isolate "$@"
 
 build=${1:?the build folder} desktop_entry=${2:?scripts/desktop-entry}
-require_tools Xvfb xdotool xprop desktop-file-validate gio cmake
+require_tools Xvfb xdotool xprop xwininfo desktop-file-validate gio cmake
 start_scratch
 
 # Quotes, a dollar sign, backquotes and spaces, special in Exec; brackets, special in

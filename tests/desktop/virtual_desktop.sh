@@ -8,12 +8,18 @@ skip() {
   exit 77
 }
 
+# Prints the end of every log; with VIRTUAL_DESKTOP_SCREENSHOTS naming a folder, also
+# leaves there what the display showed (xwd's format; "xwud -in FILE" shows it).
 fail() {
   echo "FAIL: $*" >&2
-  local log
+  local log screenshot
   for log in "$work"/*.log; do
     [[ -s "$log" ]] && { echo "--- ${log##*/}"; tail -n 30 "$log"; } >&2
   done
+  if [[ -n "${VIRTUAL_DESKTOP_SCREENSHOTS:-}" && -n "${DISPLAY:-}" ]] && command -v xwd >/dev/null; then
+    screenshot=$(mktemp "$VIRTUAL_DESKTOP_SCREENSHOTS/${0##*/}.XXXXXX.xwd")
+    xwd -root -silent >"$screenshot" && echo "--- the display: $screenshot" >&2
+  fi
   exit 1
 }
 
@@ -53,7 +59,8 @@ isolate() {
         'mount -t tmpfs -o mode=1777 none /tmp/.X11-unix || exit 1; "$@" & wait $!' sh "$0" "$@"
     fi
   done
-  skip "no private network, process and mount namespaces here (unshare needs root or user namespaces)"
+  skip "no private network, process and mount namespaces here (unshare needs root or" \
+    "user namespaces, and a root folder that is a mount point, which a chroot lacks)"
 }
 
 require_tools() {
@@ -87,15 +94,22 @@ stop_scratch() {
   rm -rf "$work"
 }
 
-# Xvfb picks a free display number in the namespace's socket folder and writes it once
-# it listens. It keeps no lock file: those lie in the shared /tmp, and the process
-# namespace hides the servers that hold them, so they would look stale to it.
+# Xvfb picks a free display number in the namespace's socket folder and writes it, then
+# a line end, once it listens. It keeps no lock file: those lie in the shared /tmp, and
+# the process namespace hides the servers that hold them, so they would look stale to
+# it. By default an X server resets whenever its last client leaves and drops a client
+# still connecting meanwhile: a program starting while the test's own tools come and go
+# would find no display.
 start_display() {
-  Xvfb -displayfd 3 -nolock -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
+  Xvfb -displayfd 3 -nolock -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   started+=($!)
-  wait_for "the X server" grep -q . "$work/display"
+  wait_for "the X server" line_written "$work/display"
   export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+line_written() {
+  [[ "$(wc -l <"$1")" -gt 0 ]]
 }
 
 start_session_bus() {
@@ -134,10 +148,44 @@ answer_message() {
   wait_for "the message box to close" window_gone '信息：'
 }
 
+# A menu or a combo box's list of the program is on screen: keys meant for it are sent
+# once it shows, as a person would, not on the chance that the click has opened it. Such
+# a window passes by the window manager, and it is the only kind of the program's that
+# does.
+popup_shown() {
+  local window
+  for window in $(xdotool search --onlyvisible --class '^veltrano$'); do
+    xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return
+  done
+  return 1
+}
+
+popup_gone() {
+  ! popup_shown
+}
+
 # Opens the plan window from the first menu of the main window given and prints its id.
 open_plan_window() {
   click_in "$1" 30 10
+  wait_for "the menu" popup_shown
   xdotool key --delay 80 Down Return
   wait_for "the plan window" window_named '计划管理'
   window_named '计划管理'
+}
+
+# Waits until the text selected in the program, which X offers as the primary selection,
+# is the one given: the program has taken every key typed before the selecting one. Any
+# earlier selection must be cleared first (clear_selection) so as not to be taken for it.
+clear_selection() {
+  xsel --primary --clear
+}
+
+wait_for_selection() {
+  local text=$1 where=$2
+  poll 60 selection_is "$text" ||
+    fail "$where holds \"$(xsel --primary --output 2>&1)\" rather than $text"
+}
+
+selection_is() {
+  [[ "$(xsel --primary --output)" == "$1" ]]
 }
