@@ -55,6 +55,7 @@ MainWindow::MainWindow(shell::Services services, TextView runFolder)
   BuildControls();
 
   store_.root = OpenStoreRoot(store_.files, runFolder);
+  if (!HasStorageFolder(store_.files, runFolder)) ShowMessage(Message::NoStorageFolder);
   FillProductCombo(products_, store_);
 }
 

@@ -1,22 +1,47 @@
 #include "platform/curl_library.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <optional>
 
 namespace veltrano::platform {
 namespace {
 
+#ifdef _WIN32
+using Library = HMODULE;
+
+// Only the program's own folder and the system's are searched, for libcurl and for the
+// libraries it brings: never the current folder or PATH, where anyone may put a DLL.
+Library OpenCurl() {
+  return ::LoadLibraryExW(L"libcurl.dll", nullptr,
+                          LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+void* Symbol(Library library, const char* name) {
+  return reinterpret_cast<void*>(::GetProcAddress(library, name));
+}
+#else
+using Library = void*;
+
+// Functions are bound on their first call, as for a library linked in: binding all of
+// libcurl's and of the libraries it brings at once costs more than a small request.
+Library OpenCurl() { return ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL); }
+
+void* Symbol(Library library, const char* name) { return ::dlsym(library, name); }
+#endif
+
 template <typename Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
+bool Bind(Library library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(Symbol(library, name));
   return function != nullptr;
 }
 
 std::optional<CurlLibrary> Load() {
-  // Functions are bound on their first call, as for a library linked in: binding all of
-  // libcurl's and of the libraries it brings at once costs more than a small request.
-  void* library = ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+  Library library = OpenCurl();
   if (library == nullptr) return std::nullopt;
   CurlLibrary curl{};
   const bool bound =

@@ -112,6 +112,11 @@ bool CurlTransfer::Configure() {
     // The blob takes the place of the system's bundle file only; its folder of
     // certificates would still be searched for an issuer the blob lacks.
     set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+  } else {
+#ifdef _WIN32
+    // Windows keeps its authorities in the system's certificate store, not in a file.
+    set(CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+#endif
   }
   set(CURLOPT_HTTPHEADER, headerList_);
 

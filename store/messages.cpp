@@ -24,6 +24,9 @@ std::u8string_view MessageText(Message message) {
       return u8"宝贝id无效";
     case Message::ConfirmDelete:
       return u8"删除数据不可恢复请谨慎操作";
+    case Message::NoStorageFolder:
+      return u8"程序所在的文件夹里无法建立数据文件夹baobeishuju，记录将无法保存。"
+             u8"请把程序放到可以写入的文件夹中（例如解压到桌面或“文档”），或用安装程序安装。";
   }
   return u8"";
 }

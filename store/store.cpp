@@ -20,4 +20,8 @@ Text OpenStoreRoot(platform::FileSystem& files, TextView runFolder) {
   return StoreRootOf(runFolder);
 }
 
+bool HasStorageFolder(platform::FileSystem& files, TextView runFolder) {
+  return files.Kind(StorageFolderOf(runFolder)) == platform::EntryKind::Folder;
+}
+
 }  // namespace veltrano

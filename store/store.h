@@ -25,4 +25,8 @@ Text StoreRootOf(TextView runFolder);
 // folder could be made.
 Text OpenStoreRoot(platform::FileSystem& files, TextView runFolder);
 
+// Whether the storage folder is there to hold records: not when the run folder could not
+// take it (a program put where its user may not write) or a file has its name.
+bool HasStorageFolder(platform::FileSystem& files, TextView runFolder);
+
 }  // namespace veltrano

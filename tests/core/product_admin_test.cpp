@@ -93,6 +93,7 @@ TEST(StoreRoot, IsCreatedWhenMissingAndLiesBesideTheProgram) {
   platform::NativeFileSystem files;
   EXPECT_EQ(OpenStoreRoot(files, run.text()), run.text() + Ascii("/baobeishuju/"));
   EXPECT_TRUE(std::filesystem::is_directory(run.path() / "baobeishuju"));
+  EXPECT_TRUE(HasStorageFolder(files, run.text()));
   EXPECT_EQ(OpenStoreRoot(files, run.text()), run.text() + Ascii("/baobeishuju/"));
 
   // A program in the root folder has the empty run folder and no doubled separator.
@@ -103,6 +104,12 @@ TEST(StoreRoot, IsCreatedWhenMissingAndLiesBesideTheProgram) {
   OpenStoreRoot(files, blocked.text());
   EXPECT_EQ(ReadDisk(blocked.path() / "baobeishuju"), "a file");
   EXPECT_TRUE(ListSubfolders(files, blocked.text() + Ascii("/baobeishuju/"), [] {}).empty());
+  EXPECT_FALSE(HasStorageFolder(files, blocked.text()));
+
+  // A run folder that cannot take the storage folder (here: one that is gone).
+  const Text gone = run.text() + Ascii("/gone");
+  OpenStoreRoot(files, gone);
+  EXPECT_FALSE(HasStorageFolder(files, gone));
 }
 
 }  // namespace

@@ -107,19 +107,11 @@ main=$(window_named Veltrano)
 # "执行" at 196, 21, 104 x 28 and the edit box at 7, 53, 793 x 496.
 product_combo=(158 48) append_kinds=(133 110) append_button=(254 109) edit_box=(300 350)
 
-# Picks from a combo box's list: a click drops it down, the keys go once it shows.
-pick_from_list() {
-  click_in "$main" "$1" "$2"
-  wait_for "the combo box's list" popup_shown
-  xdotool key --delay 80 "${@:3}"
-  wait_for "the combo box's list to close" popup_gone
-}
-
 # The product by its first digit, then the first append entry ("组合标题记录") by Home:
 # the list drops down under the pointer, which marks the entry it rests on. Both before
 # any key goes to the input method.
-pick_from_list "${product_combo[@]}" 1 Return
-pick_from_list "${append_kinds[@]}" Home Return
+pick_from_list "$main" "${product_combo[@]}" 1 Return
+pick_from_list "$main" "${append_kinds[@]}" Home Return
 
 # Types "nihao" and a space into the focused control. Keys the input method answers come
 # back to the program at its own pace, and a key or click sent meanwhile could overtake

@@ -151,10 +151,12 @@ answer_message() {
 # A menu or a combo box's list of the program is on screen: keys meant for it are sent
 # once it shows, as a person would, not on the chance that the click has opened it. Such
 # a window passes by the window manager, and it is the only kind of the program's that
-# does.
+# does. The program's windows have the class in `program_class` (under wine, the program
+# file's name).
+program_class=veltrano
 popup_shown() {
   local window
-  for window in $(xdotool search --onlyvisible --class '^veltrano$'); do
+  for window in $(xdotool search --onlyvisible --class "^$program_class\$"); do
     xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return
   done
   return 1
@@ -162,6 +164,15 @@ popup_shown() {
 
 popup_gone() {
   ! popup_shown
+}
+
+# Picks from a combo box's list in the window given, at the point given: a click drops it
+# down, the keys go once it shows.
+pick_from_list() {
+  click_in "$1" "$2" "$3"
+  wait_for "the combo box's list" popup_shown
+  xdotool key --delay 80 "${@:4}"
+  wait_for "the combo box's list to close" popup_gone
 }
 
 # Opens the plan window from the first menu of the main window given and prints its id.

@@ -9,8 +9,10 @@
 #include "shell/toolkit_setup.h"
 
 int main(int argc, char** argv) {
-  // A screen as large as a seller's, so that the main window fits on it.
-  QTemporaryFile screens;
+  // A screen as large as a seller's, so that the main window fits on it. Its file lies in
+  // the current folder: the platform's arguments are parted at colons, and a Windows path
+  // holds one.
+  QTemporaryFile screens(QStringLiteral("gui_tests-screens-XXXXXX.json"));
   screens.open();
   screens.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");

@@ -139,6 +139,16 @@ TEST_F(MainWindowTest, StartingCreatesTheStorageFolderAndListsItsProducts) {
   EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框1")), QStringList{"宝贝一"});
 }
 
+TEST_F(MainWindowTest, SaysAtStartWhenTheStorageFolderCannotBeMade) {
+  std::filesystem::remove(StoragePath());
+  WriteDisk(StoragePath(), "a file in its place");
+  MessageAnswerer answerer;
+  app::MainWindow* window = OpenMainWindow();
+  ASSERT_EQ(answerer.texts().size(), 1);
+  EXPECT_TRUE(answerer.texts()[0].startsWith("程序所在的文件夹里无法建立数据文件夹baobeishuju"));
+  EXPECT_TRUE(window->isVisible()) << "the program goes on";
+}
+
 TEST_F(MainWindowTest, AppendsTheEditBoxToTheChosenRecordAndSaysSo) {
   std::filesystem::create_directory(ProductPath(u8"123456"));
   app::MainWindow* window = OpenMainWindow();

@@ -5,11 +5,15 @@
 // request with "407 Proxy Authentication Required", headers and a body, as proxies
 // that want credentials do. Serves from threads of its own for the life of the object.
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <mutex>
@@ -19,16 +23,33 @@
 
 namespace veltrano::testing {
 
+// Sockets as both systems name them. Winsock is started by the loopback servers'
+// library, which every test of a proxy uses.
+#ifdef _WIN32
+using Socket = SOCKET;
+inline constexpr int kSendFlags = 0;
+inline int CloseSocket(Socket socket) { return ::closesocket(socket); }
+inline int Poll(pollfd* ends, int count, int ms) { return ::WSAPoll(ends, count, ms); }
+inline bool IsSocket(Socket socket) { return socket != INVALID_SOCKET; }
+#else
+using Socket = int;
+inline constexpr int kSendFlags = MSG_NOSIGNAL;
+inline int CloseSocket(Socket socket) { return ::close(socket); }
+inline int Poll(pollfd* ends, int count, int ms) { return ::poll(ends, count, ms); }
+inline bool IsSocket(Socket socket) { return socket >= 0; }
+#endif
+
 class TunnelProxy final {
  public:
   // `authorization`: the Proxy-Authorization value that opens a tunnel.
   explicit TunnelProxy(std::string authorization) : authorization_(std::move(authorization)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof address;
+    int length = sizeof address;
     ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
     ::listen(listener_, 8);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address),
+                  reinterpret_cast<socklen_t*>(&length));
     port_ = ntohs(address.sin_port);
     acceptor_ = std::thread([this] { Accept(); });
   }
@@ -36,9 +57,8 @@ class TunnelProxy final {
   TunnelProxy& operator=(const TunnelProxy&) = delete;
   ~TunnelProxy() {
     stopping_ = true;
-    ::shutdown(listener_, SHUT_RDWR);
     acceptor_.join();
-    ::close(listener_);
+    CloseSocket(listener_);
     std::vector<std::thread> connections;
     {
       std::lock_guard lock(mutex_);
@@ -64,32 +84,33 @@ class TunnelProxy final {
   }
 
   void Accept() {
-    while (!stopping_) {
-      const int client = ::accept(listener_, nullptr, nullptr);
-      if (client < 0) return;
+    // Accepts only once a client waits, so that stopping needs no wake-up call.
+    while (Readable(listener_)) {
+      const Socket client = ::accept(listener_, nullptr, nullptr);
+      if (!IsSocket(client)) return;
       std::lock_guard lock(mutex_);
       connections_.emplace_back([this, client] {
         Serve(client);
-        ::close(client);
+        CloseSocket(client);
       });
     }
   }
 
   // Waits until the descriptor can be read, or the proxy stops.
-  bool Readable(int descriptor) const {
+  bool Readable(Socket descriptor) const {
     pollfd waiting{descriptor, POLLIN, 0};
     while (!stopping_) {
-      if (::poll(&waiting, 1, 50) > 0) return true;
+      if (Poll(&waiting, 1, 50) > 0) return true;
     }
     return false;
   }
 
-  void Serve(int client) {
+  void Serve(Socket client) {
     std::string head;
     char buffer[4096];
     while (head.find("\r\n\r\n") == std::string::npos) {
       if (!Readable(client)) return;
-      const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+      const int got = ::recv(client, buffer, sizeof buffer, 0);
       if (got <= 0) return;
       head.append(buffer, got);
     }
@@ -111,33 +132,33 @@ class TunnelProxy final {
       return;
     }
     const int port = std::stoi(head.substr(head.find(':') + 1));
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    const Socket server = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = Loopback(port);
     if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
       Send(client, "HTTP/1.1 200 Connection established\r\n\r\n");
       Relay(client, server);
     }
-    ::close(server);
+    CloseSocket(server);
   }
 
   // Passes bytes both ways until either side closes.
-  void Relay(int client, int server) const {
+  void Relay(Socket client, Socket server) const {
     pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
     char buffer[16384];
     while (!stopping_) {
-      if (::poll(ends, 2, 50) <= 0) continue;
+      if (Poll(ends, 2, 50) <= 0) continue;
       for (int side = 0; side < 2; ++side) {
         if (!(ends[side].revents & (POLLIN | POLLHUP))) continue;
-        const ssize_t got = ::recv(ends[side].fd, buffer, sizeof buffer, 0);
+        const int got = ::recv(ends[side].fd, buffer, sizeof buffer, 0);
         if (got <= 0 || !Send(ends[1 - side].fd, std::string(buffer, got))) return;
       }
     }
   }
 
-  static bool Send(int descriptor, const std::string& bytes) {
+  static bool Send(Socket descriptor, const std::string& bytes) {
     for (std::size_t sent = 0; sent < bytes.size();) {
-      const ssize_t wrote =
-          ::send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      const int wrote = ::send(descriptor, bytes.data() + sent,
+                               static_cast<int>(bytes.size() - sent), kSendFlags);
       if (wrote <= 0) return false;
       sent += wrote;
     }
@@ -145,7 +166,7 @@ class TunnelProxy final {
   }
 
   std::string authorization_;
-  int listener_ = -1;
+  Socket listener_;
   int port_ = 0;
   std::atomic<bool> stopping_ = false;
   std::thread acceptor_;
