@@ -6,7 +6,8 @@
 ; FILES lists the installed files, so that the uninstaller removes exactly those and
 ; leaves the records, and with them the folder, where they are.
 
-Unicode true
+; A 64-bit installer for the 64-bit program: it runs wherever the program can.
+Target amd64-unicode
 !include MUI2.nsh
 
 !define NAME "Veltrano 宝贝数据"
