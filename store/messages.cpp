@@ -24,6 +24,8 @@ std::u8string_view MessageText(Message message) {
       return u8"宝贝id无效";
     case Message::ConfirmDelete:
       return u8"删除数据不可恢复请谨慎操作";
+    case Message::PageNotOpened:
+      return u8"无法打开宝贝页面，请复制地址到浏览器：";
   }
   return u8"";
 }

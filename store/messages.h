@@ -18,6 +18,7 @@ enum class Message {
   SelectProduct,
   InvalidProductId,
   ConfirmDelete,
+  PageNotOpened,  // followed by the page's address
 };
 
 // UTF-8, for the screen only: a message never reaches a file.
