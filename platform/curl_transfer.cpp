@@ -309,7 +309,8 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
   transfer.lastActivity_ = Clock::now();
   std::string_view bytes(data, size * count);
   const std::size_t largest = transfer.settings_.largestBody;
-  if (largest > 0 && bytes.size() > largest - transfer.received_) {  // never more than the bound
+  // received_ never passes the bound, so the room left cannot wrap round.
+  if (largest > 0 && bytes.size() > largest - transfer.received_) {
     transfer.pastBound_ = true;
     return 0;  // libcurl ends the transfer with a write error
   }
