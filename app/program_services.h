@@ -6,6 +6,7 @@
 #include "platform/curl_http_transport.h"
 #include "platform/native_file_system.h"
 #include "platform/plain_fetch.h"
+#include "preview/item_preview.h"
 #include "shell/services.h"
 
 namespace veltrano::app {
@@ -24,8 +25,12 @@ class ProgramServices final {
   platform::NativeFileSystem files_;
   platform::SystemClock clock_;
   Store store_{files_, clock_, {}};
-  platform::CurlHttpTransport transport_;
-  platform::PlainFetch plainFetch_;
+  // Only the item preview requests anything, within the bounds of a pick.
+  platform::CurlHttpTransport transport_{{.trustedAuthoritiesPem = {},
+                                          .totalLimitMs = preview::kItemPageTotalMs,
+                                          .largestBody = preview::kLargestItemPage}};
+  platform::PlainFetch plainFetch_{
+      {.trustedAuthoritiesPem = {}, .totalLimitMs = preview::kItemPictureTotalMs}};
   preview::ItemPreview itemPreview_{preview::DefaultItemHost(), transport_, plainFetch_,
                                     [] { QCoreApplication::processEvents(); }};
 };

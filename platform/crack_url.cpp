@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "text/ascii_case.h"
+
 namespace veltrano::platform {
 namespace {
 
-bool EqualsIgnoringCase(std::u16string_view text, std::u16string_view lowerCase) {
-  return std::ranges::equal(text, lowerCase, [](char16_t a, char16_t b) {
-    return (a >= u'A' && a <= u'Z' ? a - u'A' + u'a' : a) == b;
-  });
-}
-
 int SchemeOf(std::u16string_view name) {
-  if (EqualsIgnoringCase(name, u"http")) return kSchemeHttp;
-  if (EqualsIgnoringCase(name, u"https")) return kSchemeHttps;
+  if (EqualsIgnoringAsciiCase(name, u"http")) return kSchemeHttp;
+  if (EqualsIgnoringAsciiCase(name, u"https")) return kSchemeHttps;
   return 0;
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/code_page_936.h"
 #include "platform/crack_url.h"
 #include "platform/curl_library.h"
 #include "platform/proxy_name.h"
 #include "platform/stored_text.h"
+#include "text/ascii_case.h"
 
 namespace veltrano::platform {
 namespace {
@@ -40,11 +40,6 @@ bool IsTokenCharacter(char c) {
 // The name of a header line in libcurl's form, "Name: value" or "Name;".
 std::string_view NameOf(std::string_view line) {
   return line.substr(0, line.find_first_of(":;"));
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b,
-                            [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // A header line as libcurl takes it; an empty value needs "Name;", since "Name:"
@@ -115,6 +110,8 @@ HttpHandle CurlHttpTransport::OpenRequest(HttpHandle connection, std::u16string_
   if (!owner->session.proxyList.empty())
     settings.proxy = ProxyFor(owner->session.proxyList, secure);
   settings.trustedAuthoritiesPem = options_.trustedAuthoritiesPem;
+  settings.totalMs = options_.totalLimitMs;
+  settings.largestBody = options_.largestBody;
   return Add(Request{std::move(settings), nullptr});
 }
 
@@ -135,7 +132,8 @@ bool CurlHttpTransport::SetCredentials(HttpHandle request, std::uint32_t target,
                                        std::u16string_view password) {
   Request* owner = Find<Request>(request);
   if (!owner || scheme != kAuthSchemeBasic) return false;
-  auto credentials = std::make_pair(Utf16ToCp936(userName), Utf16ToCp936(password));
+  auto credentials =
+      std::make_pair(Cp936FromUtf16Replacing(userName), Cp936FromUtf16Replacing(password));
   if (target == kAuthTargetServer) {
     owner->settings.serverCredentials = std::move(credentials);
   } else if (target == kAuthTargetProxy) {
@@ -164,7 +162,7 @@ bool CurlHttpTransport::AddRequestHeaders(HttpHandle request, std::u16string_vie
                                           std::uint32_t modifiers) {
   Request* owner = Find<Request>(request);
   if (!owner || owner->transfer) return false;
-  const std::string text = Utf16ToCp936(headers);
+  const std::string text = Cp936FromUtf16Replacing(headers);
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find("\r\n", at), text.size());
@@ -177,8 +175,9 @@ bool CurlHttpTransport::AddRequestHeaders(HttpHandle request, std::u16string_vie
   }
   std::vector<std::string>& current = owner->settings.headers;
   for (std::string& line : lines) {
-    const auto same = std::ranges::find_if(
-        current, [&](const std::string& old) { return SameName(NameOf(old), NameOf(line)); });
+    const auto same = std::ranges::find_if(current, [&](const std::string& old) {
+      return EqualsIgnoringAsciiCase(NameOf(old), NameOf(line));
+    });
     if (same != current.end() && (modifiers & kAddHeadersFlagReplace)) {
       *same = std::move(line);
     } else if (same == current.end() || !(modifiers & kAddHeadersFlagAdd)) {
@@ -216,10 +215,10 @@ bool CurlHttpTransport::QueryHeaders(HttpHandle request, std::uint32_t infoLevel
                                      std::span<char> buffer, std::uint32_t& length) {
   Request* owner = Find<Request>(request);
   if (!owner || !owner->transfer || !owner->transfer->FinalHeaders() ||
-      infoLevel != kQueryRawHeadersCrlf) {
+      owner->transfer->PastBound() || infoLevel != kQueryRawHeadersCrlf) {
     return false;
   }
-  const std::u16string units = Cp936ToUtf16(*owner->transfer->FinalHeaders());
+  const std::u16string units = Utf16FromCp936Replacing(*owner->transfer->FinalHeaders());
   const std::size_t needed = (units.size() + 1) * 2;
   if (buffer.size() < needed) {
     length = static_cast<std::uint32_t>(needed);

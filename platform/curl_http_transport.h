@@ -20,6 +20,12 @@ struct CurlTransportOptions {
   // tests against loopback servers with certificates of their own. Empty: the
   // system's authorities.
   std::string trustedAuthoritiesPem;
+  // For a caller whose window waits on every request: the longest one request may
+  // take from its sending on, redirects included, and the largest body it may have;
+  // 0: no limit. An exchange past either is ended, and its response with it: its
+  // headers can no longer be queried.
+  int totalLimitMs = 0;
+  std::size_t largestBody = 0;
 };
 
 class CurlHttpTransport final : public HttpTransport {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/curl_library.h"
+#include "text/ascii_case.h"
 
 namespace veltrano::platform {
 namespace {
@@ -19,14 +20,6 @@ constexpr std::size_t kLargestOffer = 16 * 1024 * 1024;
 // Like the Windows service, a redirect chain ends after ten hops.
 constexpr long kMaxRedirects = 10;
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
 long StatusCodeOf(std::string_view statusLine) {
   const std::size_t blank = statusLine.find(' ');
   if (blank == std::string_view::npos) return 0;
@@ -40,7 +33,7 @@ long StatusCodeOf(std::string_view statusLine) {
 
 bool HasHeader(const std::vector<std::string>& headers, std::string_view name) {
   return std::ranges::any_of(
-      headers, [&](const std::string& line) { return StartsWithIgnoringCase(line, name); });
+      headers, [&](const std::string& line) { return StartsWithIgnoringAsciiCase(line, name); });
 }
 
 }  // namespace
@@ -48,6 +41,7 @@ bool HasHeader(const std::vector<std::string>& headers, std::string_view name) {
 CurlTransfer::CurlTransfer(TransferSettings settings) : settings_(std::move(settings)) {}
 
 CurlTransfer::~CurlTransfer() {
+  if (Curl() == nullptr) return;  // without libcurl nothing was made
   if (added_) Curl()->multi_remove_handle(multi_, easy_);
   if (easy_) Curl()->easy_cleanup(easy_);
   if (multi_) Curl()->multi_cleanup(multi_);
@@ -102,6 +96,9 @@ bool CurlTransfer::Configure() {
     set(CURLOPT_PROXYPASSWORD, settings_.proxyCredentials->second.c_str());
     set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
   }
+  // A body announced past the bound is refused before it comes; OnBody ends one that is not.
+  if (settings_.largestBody > 0)
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.largestBody));
   const long connectMs =
       settings_.connectMs > 0 ? settings_.connectMs + std::max(settings_.resolveMs, 0) : 0;
   set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
@@ -229,7 +226,7 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
     }
     // Past the deadline the exchange ends even while the bytes keep coming.
     if (!finished_ && deadline_ && now >= *deadline_) {
-      pastDeadline_ = true;
+      pastBound_ = true;
       return Finish(CURLE_OPERATION_TIMEDOUT);
     }
     if (finished_ || reached()) return;
@@ -243,6 +240,7 @@ void CurlTransfer::DriveUntil(const std::function<bool()>& reached, int stallLim
 
 void CurlTransfer::Finish(CURLcode result) {
   finished_ = true;
+  if (result == CURLE_FILESIZE_EXCEEDED) pastBound_ = true;
   // libcurl ends a refused tunnel, and a transfer stopped after the headers, as a
   // failure; here the response ends with its headers.
   result_ = headersOnly_ ? CURLE_OK : result;
@@ -271,7 +269,7 @@ bool CurlTransfer::TakeHeaderLine(std::string_view line) {
   }
   headerBlock_.append(line).append("\r\n");
   // libcurl follows the first Location of a redirect.
-  if (!location_ && StartsWithIgnoringCase(line, "Location:")) {
+  if (!location_ && StartsWithIgnoringAsciiCase(line, "Location:")) {
     const std::size_t value = line.find_first_not_of(" \t", 9);
     location_ = value == std::string_view::npos ? "" : line.substr(value);
   }
@@ -301,8 +299,8 @@ bool CurlTransfer::TakeHeaderLine(std::string_view line) {
 bool CurlTransfer::LeavesHttps(std::string_view location) const {
   char* current = nullptr;
   return Curl()->easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK &&
-         current != nullptr && StartsWithIgnoringCase(current, "https:") &&
-         StartsWithIgnoringCase(location, "http:");
+         current != nullptr && StartsWithIgnoringAsciiCase(current, "https:") &&
+         StartsWithIgnoringAsciiCase(location, "http:");
 }
 
 std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
@@ -315,6 +313,12 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
   auto& transfer = *static_cast<CurlTransfer*>(self);
   transfer.lastActivity_ = Clock::now();
   std::string_view bytes(data, size * count);
+  const std::size_t largest = transfer.settings_.largestBody;
+  // received_ never passes the bound, so the room left cannot wrap round.
+  if (largest > 0 && bytes.size() > largest - transfer.received_) {
+    transfer.pastBound_ = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
   if (!transfer.room_.empty()) {
     const std::size_t taken = std::min(bytes.size(), transfer.room_.size());
     std::memcpy(transfer.room_.data(), bytes.data(), taken);
@@ -329,6 +333,7 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
     transfer.bodyRead_ = 0;
   }
   transfer.body_.append(bytes);
+  transfer.received_ += size * count;
   return size * count;
 }
 

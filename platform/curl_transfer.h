@@ -31,6 +31,7 @@ struct TransferSettings {
   int sendMs = 30000;
   int receiveMs = 30000;  // the longest silence of the server once the request is sent
   int totalMs = 0;  // the whole exchange from Send on, redirects included; 0 or less: no limit
+  std::size_t largestBody = 0;               // of the final response; 0: no bound
   std::string trustedAuthoritiesPem;         // empty: the system's authorities
   long httpVersion = CURL_HTTP_VERSION_1_1;  // the raw header block needs a reason phrase
   CURLSH* share = nullptr;                   // connections and names shared between transfers
@@ -57,8 +58,8 @@ class CurlTransfer final {
   // The header block of the final response, once Receive has succeeded: the status
   // line and the header lines, each ended by CR LF, and an empty line.
   const std::optional<std::string>& FinalHeaders() const { return finalHeaders_; }
-  // The exchange ran out of its whole time and was ended.
-  bool PastDeadline() const { return pastDeadline_; }
+  // The exchange ran out of its whole time, or its body went past its bound, and was ended.
+  bool PastBound() const { return pastBound_; }
 
  private:
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
@@ -101,7 +102,7 @@ class CurlTransfer final {
   bool requestStarted_ = false;
   std::chrono::steady_clock::time_point lastActivity_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
-  bool pastDeadline_ = false;
+  bool pastBound_ = false;
   curl_off_t uploaded_ = 0;
 
   std::string headerBlock_;              // of the latest response
@@ -120,6 +121,7 @@ class CurlTransfer final {
   // goes into without a stop in body_.
   std::span<char> room_;
   std::uint64_t delivered_ = 0;  // body bytes handed to the reader
+  std::uint64_t received_ = 0;   // body bytes taken from libcurl
 };
 
 }  // namespace veltrano::platform

@@ -15,4 +15,23 @@ ConverterHandle OpenConverter(const char* name) {
   return converter;
 }
 
+UConverter& ThreadConverter(Charset charset, Lacking lacking) {
+  thread_local ConverterHandle converters[2][2];
+  ConverterHandle& converter = converters[static_cast<int>(charset)][static_cast<int>(lacking)];
+  if (!converter) {
+    converter = OpenConverter(charset == Charset::WindowsCp936 ? kWindowsCp936 : "gb18030");
+    UErrorCode status = U_ZERO_ERROR;
+    if (lacking == Lacking::Stop) {
+      ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+      ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    } else {
+      ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    }
+  }
+  ucnv_reset(converter.get());
+  return *converter;
+}
+
 }  // namespace veltrano::platform

@@ -59,6 +59,7 @@ Bytes PlainFetch::FetchUrlBytes(TextView address) {
   settings.resolveMs = settings.connectMs = settings.sendMs = settings.receiveMs =
       options_.phaseLimitMs;
   settings.totalMs = options_.totalLimitMs;
+  settings.largestBody = options_.largestBody;
   settings.trustedAuthoritiesPem = options_.trustedAuthoritiesPem;
   settings.httpVersion = CURL_HTTP_VERSION_1_0;
   settings.share = session_;
@@ -68,7 +69,6 @@ Bytes PlainFetch::FetchUrlBytes(TextView address) {
   std::string body;
   std::uint32_t available = 0;
   while (transfer.Available(available) && available > 0) {
-    if (available > options_.largestBody - body.size()) return {};
     const std::size_t used = body.size();
     body.resize(used + available);
     std::uint32_t read = 0;
@@ -78,7 +78,7 @@ Bytes PlainFetch::FetchUrlBytes(TextView address) {
     }
     body.resize(used + read);
   }
-  if (transfer.PastDeadline()) return {};
+  if (transfer.PastBound()) return {};
   return Bytes(std::move(body));
 }
 

@@ -4,10 +4,10 @@
 // sharing nothing with it: one GET over HTTP/1.0 for any content type, a direct
 // connection, redirects followed, and the status not examined, so an error page's
 // body comes back like a picture. Each phase (resolving, connecting, sending, every
-// silence of the server) may last 30 seconds at most, and the whole fetch 60 seconds:
-// the window waits for it, and a server that trickles a byte now and then would keep
-// it waiting for ever. A body past 64 MiB is no picture of a product but a server
-// filling our memory; either ends the fetch with nothing.
+// silence of the server) may last 30 seconds at most, and the whole fetch 60 seconds
+// unless the options say less: the window waits for it, and a server that trickles a
+// byte now and then would keep it waiting for ever. A body past 64 MiB is no picture
+// of a product but a server filling our memory; either ends the fetch with nothing.
 
 #include <curl/curl.h>
 

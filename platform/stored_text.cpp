@@ -28,7 +28,6 @@ std::optional<std::string> Encode(UConverter& converter, UChar32 codePoint) {
   if (failed) return std::nullopt;
   std::array<char, 8> bytes{};
   UErrorCode status = U_ZERO_ERROR;
-  ucnv_reset(&converter);
   const int32_t written =
       ucnv_fromUChars(&converter, bytes.data(), bytes.size(), units.data(), length, &status);
   if (U_FAILURE(status) || written <= 0) return std::nullopt;
@@ -38,7 +37,6 @@ std::optional<std::string> Encode(UConverter& converter, UChar32 codePoint) {
 std::optional<UChar32> Decode(UConverter& converter, std::string_view bytes) {
   std::array<UChar, 4> units{};
   UErrorCode status = U_ZERO_ERROR;
-  ucnv_reset(&converter);
   const int32_t length = ucnv_toUChars(&converter, units.data(), units.size(), bytes.data(),
                                        static_cast<int32_t>(bytes.size()), &status);
   if (U_FAILURE(status) || length <= 0) return std::nullopt;
@@ -49,30 +47,11 @@ std::optional<UChar32> Decode(UConverter& converter, std::string_view bytes) {
   return codePoint;
 }
 
-// Converters that stop at an unmapped character, so that we can tell "has it" from
-// "substituted it".
-UConverter& StrictCp936() {
-  thread_local ConverterHandle converter = [] {
-    ConverterHandle opened = OpenConverter(kWindowsCp936);
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
-    ucnv_setToUCallBack(opened.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    return opened;
-  }();
-  return *converter;
+UConverter& StoppingCp936() {
+  return ThreadConverter(Charset::WindowsCp936, Lacking::Stop);
 }
-
-UConverter& StrictGb18030() {
-  thread_local ConverterHandle converter = [] {
-    ConverterHandle opened = OpenConverter(kGb18030);
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
-    ucnv_setToUCallBack(opened.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    return opened;
-  }();
-  return *converter;
+UConverter& StoppingGb18030() {
+  return ThreadConverter(Charset::Gb18030, Lacking::Stop);
 }
 
 // The four-byte form of a character that code page 936 lacks. GB18030 gives some of
@@ -80,11 +59,11 @@ UConverter& StrictGb18030() {
 // uses for a private-use character; such a character swaps places with that
 // private-use character and takes the four-byte form GB18030 gives to it.
 std::string FourByteForm(UChar32 codePoint) {
-  const std::optional<std::string> gb = Encode(StrictGb18030(), codePoint);
+  const std::optional<std::string> gb = Encode(StoppingGb18030(), codePoint);
   if (gb && gb->size() == 4) return *gb;
   if (gb && gb->size() == 2) {
-    if (const std::optional<UChar32> privateUse = Decode(StrictCp936(), *gb)) {
-      if (const std::optional<std::string> swapped = Encode(StrictGb18030(), *privateUse);
+    if (const std::optional<UChar32> privateUse = Decode(StoppingCp936(), *gb)) {
+      if (const std::optional<std::string> swapped = Encode(StoppingGb18030(), *privateUse);
           swapped && swapped->size() == 4) {
         return *swapped;
       }
@@ -95,12 +74,12 @@ std::string FourByteForm(UChar32 codePoint) {
 
 // The reverse of FourByteForm.
 std::optional<UChar32> FromFourByteForm(std::string_view bytes) {
-  const std::optional<UChar32> codePoint = Decode(StrictGb18030(), bytes);
+  const std::optional<UChar32> codePoint = Decode(StoppingGb18030(), bytes);
   if (!codePoint) return std::nullopt;
-  if (const std::optional<std::string> cp936 = Encode(StrictCp936(), *codePoint)) {
+  if (const std::optional<std::string> cp936 = Encode(StoppingCp936(), *codePoint)) {
     // Code page 936 has this private-use character itself, so the form stands for
     // the character it swapped places with.
-    return Decode(StrictGb18030(), *cp936);
+    return Decode(StoppingGb18030(), *cp936);
   }
   return codePoint;
 }
@@ -124,12 +103,6 @@ UConverter& StoringConverter() {
   return *converter;
 }
 
-UConverter& ReadingConverter() {
-  thread_local ConverterHandle converter = OpenConverter(kWindowsCp936);
-  ucnv_reset(converter.get());
-  return *converter;
-}
-
 constexpr bool IsFourByteForm(TextView text, std::size_t offset) {
   if (offset + 4 > text.size()) return false;
   const auto between = [](unsigned char byte, unsigned char low, unsigned char high) {
@@ -144,9 +117,9 @@ void AppendCp936(std::u16string& out, std::string_view bytes) {
   const std::size_t used = out.size();
   out.resize(used + bytes.size());  // never more units than bytes
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t length =
-      ucnv_toUChars(&ReadingConverter(), out.data() + used, static_cast<int32_t>(bytes.size()),
-                    bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  const int32_t length = ucnv_toUChars(&ThreadConverter(Charset::WindowsCp936, Lacking::Replace),
+                                       out.data() + used, static_cast<int32_t>(bytes.size()),
+                                       bytes.data(), static_cast<int32_t>(bytes.size()), &status);
   out.resize(used + (U_FAILURE(status) ? 0 : length));
 }
 
@@ -207,9 +180,7 @@ bool IsCp936(std::string_view bytes) {
   // Never more units than bytes.
   std::u16string units(bytes.size(), u'\0');
   UErrorCode status = U_ZERO_ERROR;
-  UConverter& converter = StrictCp936();
-  ucnv_reset(&converter);
-  ucnv_toUChars(&converter, units.data(), static_cast<int32_t>(units.size()), bytes.data(),
+  ucnv_toUChars(&StoppingCp936(), units.data(), static_cast<int32_t>(units.size()), bytes.data(),
                 static_cast<int32_t>(bytes.size()), &status);
   return U_SUCCESS(status);
 }

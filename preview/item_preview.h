@@ -4,6 +4,7 @@
 // address of that page. No failure on the way is reported: a page that cannot be had,
 // or holds no picture address, ends in bytes that show no picture.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -12,6 +13,15 @@
 #include "text/text.h"
 
 namespace veltrano::preview {
+
+// What one pick may cost the window that waits on it: the item page 20 seconds in all
+// and 4 MiB (a page is a few hundred KiB; what runs on past that is no item page), the
+// picture 40 seconds, so that a pick is over within a minute whatever the servers do.
+// The page's transport and the picture's plain fetch are made with these bounds; a page
+// cut off by either is no page, and the box stays blank.
+inline constexpr int kItemPageTotalMs = 20000;
+inline constexpr std::size_t kLargestItemPage = 4 * 1024 * 1024;
+inline constexpr int kItemPictureTotalMs = 40000;
 
 // What the windows fetch item pages and pictures with, for the life of the program.
 struct ItemPreview {

@@ -1,8 +1,10 @@
 #include "shell/item_preview_binding.h"
 
 #include "shell/product_combo.h"
+#include "shell/show_message.h"
 #include "shell/window_handlers.h"
 #include "ui/open_url.h"
+#include "ui/stored_qstring.h"
 
 namespace veltrano::shell {
 
@@ -20,8 +22,8 @@ void ItemPreviewBinding::ShowItemPicture() {
 }
 
 void ItemPreviewBinding::OpenItemPage() {
-  if (const std::optional<Text> page = preview::ItemPageFor(preview_, ComboText(products_)))
-    ui::OpenUrl(*page);
+  const std::optional<Text> page = preview::ItemPageFor(preview_, ComboText(products_));
+  if (page && !ui::OpenUrl(*page)) ShowMessage(Message::PageNotOpened, ui::ToQString(*page));
 }
 
 }  // namespace veltrano::shell

@@ -20,13 +20,16 @@ void KeepRoomForTheCaption(QMessageBox& box) {
   }
 }
 
-}  // namespace
-
-int ShowMessage(const QString& text, int buttons) {
+// A selectable text is taken as it is, never as markup: it may hold what a user typed.
+int Ask(const QString& text, int buttons, bool selectable) {
   const QMessageBox::StandardButtons offered =
       buttons == kYesNoButtons ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："), text, offered, nullptr);
   box.setWindowModality(Qt::ApplicationModal);
+  if (selectable) {
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
   KeepRoomForTheCaption(box);
   switch (box.exec()) {
     case QMessageBox::Yes:
@@ -38,8 +41,18 @@ int ShowMessage(const QString& text, int buttons) {
   }
 }
 
+}  // namespace
+
+int ShowMessage(const QString& text, int buttons) {
+  return Ask(text, buttons, false);
+}
+
 void ShowMessage(Message message) {
   if (message != Message::None) ShowMessage(ui::ToQString(MessageText(message)), kOkButton);
+}
+
+void ShowMessage(Message message, const QString& address) {
+  Ask(ui::ToQString(MessageText(message)) + QLatin1Char('\n') + address, kOkButton, true);
 }
 
 }  // namespace veltrano::shell

@@ -19,5 +19,8 @@ inline constexpr int kAnswerNo = 6;
 int ShowMessage(const QString& text, int buttons);
 // A message with the OK button alone; Message::None shows nothing.
 void ShowMessage(Message message);
+// A message with the OK button alone and an address on a line of its own, which the
+// user can select and copy.
+void ShowMessage(Message message, const QString& address);
 
 }  // namespace veltrano::shell

@@ -2,12 +2,10 @@
 
 #include "shell/chinese_translations.h"
 #include "shell/program_font.h"
-#include "shell/program_style.h"
 
 namespace veltrano::shell {
 
 void SetUpToolkit(QApplication& application) {
-  UseProgramStyle();
   UseProgramFont();
   InstallChineseTranslations(application);
 }

@@ -27,6 +27,8 @@ std::u8string_view MessageText(Message message) {
     case Message::NoStorageFolder:
       return u8"程序所在的文件夹里无法建立数据文件夹baobeishuju，记录将无法保存。"
              u8"请把程序放到可以写入的文件夹中（例如解压到桌面或“文档”），或用安装程序安装。";
+    case Message::PageNotOpened:
+      return u8"无法打开宝贝页面，请复制地址到浏览器：";
   }
   return u8"";
 }

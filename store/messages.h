@@ -19,6 +19,7 @@ enum class Message {
   InvalidProductId,
   ConfirmDelete,
   NoStorageFolder,
+  PageNotOpened,  // followed by the page's address
 };
 
 // UTF-8, for the screen only: a message never reaches a file.

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/ascii_case.h"
+
 namespace veltrano {
 namespace {
-
-constexpr unsigned char FoldAscii(unsigned char byte) {
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
 
 // Whether `what` stands at the 0-based `offset`. When case is ignored only the
 // pattern's single-byte characters are folded, so two different double-byte

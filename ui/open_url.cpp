@@ -7,8 +7,8 @@
 
 namespace veltrano::ui {
 
-void OpenUrl(TextView address) {
-  QDesktopServices::openUrl(QUrl(ToQString(address)));
+bool OpenUrl(TextView address) {
+  return QDesktopServices::openUrl(QUrl(ToQString(address)));
 }
 
 }  // namespace veltrano::ui

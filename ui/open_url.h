@@ -5,7 +5,7 @@
 namespace veltrano::ui {
 
 // Hands the address to the desktop to open in the user's browser, never through a
-// command line. Whether that worked is neither asked nor reported.
-void OpenUrl(TextView address);
+// command line. False when the desktop has nothing to open it with.
+bool OpenUrl(TextView address);
 
 }  // namespace veltrano::ui

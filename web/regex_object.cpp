@@ -2,8 +2,8 @@
 
 #include <unicode/utf16.h>
 
-#include "platform/code_page_936.h"
 #include "platform/com_initialization.h"
+#include "platform/stored_text.h"
 #include "text/primitives.h"
 #include "web/text_between.h"
 
@@ -11,11 +11,11 @@ namespace veltrano {
 namespace {
 
 Text FromUnits(std::u16string_view units) {
-  return Text::Raw(platform::Utf16ToCp936(units));
+  return Text::Raw(platform::Cp936FromUtf16Replacing(units));
 }
 
 std::u16string ToUnits(TextView text) {
-  return platform::Cp936ToUtf16(text.raw());
+  return platform::Utf16FromCp936Replacing(text.raw());
 }
 
 // Where the next search of a global scan begins: after an empty match, one

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "platform/charset_stream.h"
-#include "platform/code_page_936.h"
 #include "platform/com_initialization.h"
+#include "platform/stored_text.h"
 
 namespace veltrano {
 namespace {
@@ -26,7 +26,7 @@ Text DecodeResponseText(Bytes body, RegexObject& regex,
     if (!charset.empty() && charset != Ascii("gbk") && charset != Ascii("gb2312")) {
       if (const std::optional<std::u16string> units =
               platform::ReadTextInCharset(body.raw(), charset.raw())) {
-        decoded = Text::Raw(platform::Utf16ToCp936(*units));
+        decoded = Text::Raw(platform::Cp936FromUtf16Replacing(*units));
       }
     }
     dispatchEvents();

@@ -1,12 +1,12 @@
 #include "web/wide_text.h"
 
-#include "platform/code_page_936.h"
+#include "platform/stored_text.h"
 
 namespace veltrano {
 
 Bytes AnsiToWide(TextView text, bool dropTerminator) {
   if (text.empty()) return Bytes();
-  std::u16string units = platform::Cp936ToUtf16(text.raw());
+  std::u16string units = platform::Utf16FromCp936Replacing(text.raw());
   if (!dropTerminator) units.push_back(u'\0');
   std::string bytes(units.size() * 2, '\0');
   for (std::size_t i = 0; i < units.size(); ++i) {
@@ -33,7 +33,8 @@ Text WideToAnsi(const Bytes& wide) {
 }
 
 Text WideToAnsi(std::u16string_view units) {
-  return Text::Raw(platform::Utf16ToCp936Precomposed(units.substr(0, units.find(u'\0'))));
+  return Text::Raw(
+      platform::PrecomposedCp936FromUtf16Replacing(units.substr(0, units.find(u'\0'))));
 }
 
 }  // namespace veltrano

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/code_page_936.h"
-
 namespace veltrano::platform {
 namespace {
 
@@ -69,10 +67,10 @@ TEST(StoredText, ConvertsNativeUtf8Names) {
 }
 
 TEST(CodePage936, ConvertsAsWindowsDoesWithQuestionMarksForWhatItLacks) {
-  EXPECT_EQ(Cp936ToUtf16("a\x80\xB1\xEA"), u"a\u20AC标");
-  EXPECT_EQ(Utf16ToCp936(u"a\u20AC标"), "a\x80\xB1\xEA");
-  EXPECT_EQ(Utf16ToCp936(u"x\U0001F600y\u00C0"), "x?y?");
-  EXPECT_EQ(Cp936ToUtf16(""), u"");
+  EXPECT_EQ(Utf16FromCp936Replacing("a\x80\xB1\xEA"), u"a\u20AC标");
+  EXPECT_EQ(Cp936FromUtf16Replacing(u"a\u20AC标"), "a\x80\xB1\xEA");
+  EXPECT_EQ(Cp936FromUtf16Replacing(u"x\U0001F600y\u00C0"), "x?y?");
+  EXPECT_EQ(Utf16FromCp936Replacing(""), u"");
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "gui/message_answerer.h"
 #include "gui/picture_samples.h"
@@ -35,6 +38,12 @@ class OpenedAddresses final : public QObject {
   void Open(const QUrl& address) { addresses << address.toString(QUrl::FullyEncoded); }
 };
 
+// While it lives, the desktop has no browser: its handler of addresses cannot be called.
+struct NoBrowser final {
+  NoBrowser() { QDesktopServices::setUrlHandler("https", qApp, "NoSuchSlot"); }
+  ~NoBrowser() { QDesktopServices::unsetUrlHandler("https"); }
+};
+
 // What a picked product's page leads to: a picture, or none.
 struct PreviewCase {
   const char* id;
@@ -49,6 +58,7 @@ class ItemPreviewTest : public testing::WindowTest {
     ServePictures();
     ServeItemPages();
     marketPreview_.itemHost = Text::Raw(marketplace_.Address());  // known once it listens
+    boundedPreview_.itemHost = marketPreview_.itemHost;
   }
 
   void TearDown() override {
@@ -132,6 +142,15 @@ class ItemPreviewTest : public testing::WindowTest {
       {.trustedAuthoritiesPem = certificates_.AuthorityPem(), .phaseLimitMs = 500}};
   preview::ItemPreview marketPreview_{Text(), marketTransport_, pictureFetch_,
                                       [] { QCoreApplication::processEvents(); }};
+  // The item page's bounds as the program sets them, shortened.
+  platform::CurlHttpTransport boundedTransport_{
+      {.trustedAuthoritiesPem = certificates_.AuthorityPem(),
+       .totalLimitMs = 1000,
+       .largestBody = 256 * 1024}};
+  preview::ItemPreview boundedPreview_{Text(), boundedTransport_, pictureFetch_,
+                                       [] { QCoreApplication::processEvents(); }};
+  // Whether a page that goes on and on reached the end the server gives it.
+  std::atomic<bool> unendingPageEnded_ = false;
 
  private:
   static QImage SolidPicture(const QColor& colour) {
@@ -182,12 +201,35 @@ class ItemPreviewTest : public testing::WindowTest {
             QMetaObject::invokeMethod(
                 qApp, [this] { whileSlowPageLoads_(); }, Qt::QueuedConnection);
           }
+          if (id == "trickling" || id == "endless") return ServeUnendingPage(id, response);
           const auto page = pages_.find(id);
           response.set_content(
               page != pages_.end() ? page->second : "<html><body>no such item</body></html>",
               "text/html; charset=gbk");
         });
     marketplace_.Start();
+  }
+
+  // A page that starts with a picture address and goes on: a byte every 20 ms for five
+  // seconds (trickling), or 64 KiB pieces up to 64 MiB (endless), unless the client
+  // hangs up first. Each ends in time, so that the pick ends whatever it does.
+  void ServeUnendingPage(const std::string& id, httplib::Response& response) {
+    const bool trickling = id == "trickling";
+    const std::size_t end = trickling ? 250 : 64 * 1024 * 1024;
+    const std::string start = PageWithPicture("/pictures/png");
+    testing::ServeBody(response, std::nullopt, "text/html; charset=gbk",
+                       [this, trickling, end, start, piece = std::string(64 * 1024, 'x')](
+                           std::size_t offset, httplib::DataSink& sink) {
+                         if (offset == 0) return sink.write(start.data(), start.size());
+                         if (offset >= end) {
+                           unendingPageEnded_ = true;
+                           sink.done();
+                           return true;
+                         }
+                         if (!trickling) return sink.write(piece.data(), piece.size());
+                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                         return sink.write("x", 1);
+                       });
   }
 };
 
@@ -284,6 +326,17 @@ TEST_F(ItemPreviewTest, RequestsTheTrimmedIdAndTheEmptyIdForSpaces) {
   EXPECT_EQ(IdsAsked(), (std::vector<std::string>{"42", ""}));
 }
 
+// The page names its picture at once and then goes on without end: the pick gives up at
+// the page's deadline or size bound and shows no picture, not even the one named.
+TEST_F(ItemPreviewTest, APagePastItsDeadlineOrItsSizeBoundShowsNoPicture) {
+  MakeProducts({u8"trickling", u8"endless"});
+  OpenMainWindow(boundedPreview_);
+  CheckPicks(mainWindow_, "图片框3", {{"trickling", std::nullopt}, {"endless", std::nullopt}});
+  const std::vector<std::string> asked = PicturesAsked();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "png"), 0);
+  EXPECT_FALSE(unendingPageEnded_) << "the server came to its end before the pick gave up";
+}
+
 TEST_F(ItemPreviewTest, TheLinkPictureOpensTheItemPageOfTheTrimmedId) {
   MakeProducts({u8" 42\u3000"});
   OpenedAddresses opened;
@@ -303,6 +356,23 @@ TEST_F(ItemPreviewTest, TheLinkPictureOpensTheItemPageOfTheTrimmedId) {
   EXPECT_EQ(opened.addresses, (QStringList{QString::fromStdString(ItemPage("7")),
                                            QString::fromStdString(ItemPage(""))}));
   EXPECT_EQ(IdsAsked(), std::vector<std::string>{"42"}) << "opening a page fetches nothing";
+}
+
+TEST_F(ItemPreviewTest, APageNoBrowserOpensIsShownForCopying) {
+  MakeProducts({u8" 42\u3000"});
+  app::MainWindow* window = OpenMainWindow(marketPreview_);
+  auto* products = Find<QComboBox>(window, "组合框1");
+  Pick(products, products->findText(" 42\u3000"));
+  NoBrowser noBrowser;
+  MessageAnswerer answerer;
+  QTest::mouseClick(Find<QWidget>(window, "图片框2"), Qt::LeftButton);
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  const testing::SeenMessage& seen = answerer.seen()[0];
+  EXPECT_EQ(seen.text,
+            "无法打开宝贝页面，请复制地址到浏览器：\n" + QString::fromStdString(ItemPage("42")));
+  EXPECT_EQ(seen.caption, "信息：");
+  EXPECT_EQ(seen.buttons, QStringList{"确定"});
+  EXPECT_TRUE(seen.textInteraction & Qt::TextSelectableByMouse);
 }
 
 TEST_F(ItemPreviewTest, AnEmptyProductTextFetchesAndOpensNothingAndKeepsThePicture) {

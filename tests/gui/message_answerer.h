@@ -17,6 +17,7 @@ struct SeenMessage {
   Qt::WindowModality modality = Qt::NonModal;
   bool owned = false;
   int width = 0;  // of the box without the window manager's frame
+  Qt::TextInteractionFlags textInteraction;
 };
 
 // Answers the message boxes that come up while it lives, in turn, with the given
@@ -45,7 +46,7 @@ class MessageAnswerer final {
     SeenMessage message{box->windowTitle(),    box->text(),
                         box->icon(),           {},
                         box->windowModality(), box->parentWidget() != nullptr,
-                        box->width()};
+                        box->width(),          box->textInteractionFlags()};
     for (QAbstractButton* button : box->buttons()) message.buttons << button->text();
     seen_.push_back(message);
     QMessageBox::StandardButton answer = QMessageBox::Ok;

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -12,8 +13,9 @@
 #include "gui/window_fixture.h"
 #include "shell/program_font.h"
 #include "shell/show_message.h"
-#include "support/disk.h"
 #include "ui/picture_box.h"
+#include "ui/picture_decoding.h"
+#include "ui/pictures/program_pictures.h"
 
 namespace veltrano {
 namespace {
@@ -105,32 +107,34 @@ TEST_F(CaptionsTest, AMessageBoxHasRoomForItsCaptionInTheTitleBar) {
   EXPECT_GE(answerer.seen()[0].width, needed);
 }
 
-// The build embeds the refresh and link pictures already shrunk into their boxes; each
-// box shows exactly what it would show given the picture as drawn.
+// The refresh and link pictures are drawn at the size of their boxes, which show them
+// pixel for pixel over their backgrounds.
 using PictureBoxesTest = testing::WindowTest;
 
-TEST_F(PictureBoxesTest, ShowTheDrawnPicturesShrunkAsBefore) {
+TEST_F(PictureBoxesTest, ShowTheirPicturesAtTheSizeTheyAreDrawn) {
   OpenMainWindow();
   plans::PlanWindow* plan = OpenFromMenu();
   ASSERT_NE(plan, nullptr);
   const struct {
     QWidget* window;
     const char* box;
-    const char* drawn;
+    std::string_view picture;
     QColor background;
   } boxes[] = {
-      {mainWindow_, "图片框1", "refresh.png", Qt::white},
-      {mainWindow_, "图片框2", "link.jpg", mainWindow_->palette().color(QPalette::Button)},
-      {plan, "图片框1", "link.jpg", plan->palette().color(QPalette::Button)},
+      {mainWindow_, "图片框1", ui::RefreshPictureBytes(), Qt::white},
+      {mainWindow_, "图片框2", ui::MainLinkPictureBytes(),
+       mainWindow_->palette().color(QPalette::Button)},
+      {plan, "图片框1", ui::PlanLinkPictureBytes(), plan->palette().color(QPalette::Button)},
   };
   for (const auto& row : boxes) {
     auto* box = Find<ui::PictureBox>(row.window, row.box);
-    const std::string drawn =
-        testing::ReadDisk(std::filesystem::path(VELTRANO_DRAWN_PICTURES) / row.drawn);
-    ui::PictureBox reference(row.background, nullptr);
-    reference.resize(box->size());
-    reference.SetPictureBytes(drawn);
-    EXPECT_EQ(Painted(box), Painted(&reference)) << row.box << " of " << row.drawn;
+    const std::optional<QImage> picture = ui::DecodeStillPicture(row.picture);
+    ASSERT_TRUE(picture) << row.box;
+    EXPECT_EQ(picture->size(), box->size()) << row.box;
+    QImage expected(box->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(row.background);
+    QPainter(&expected).drawImage(0, 0, *picture);
+    EXPECT_EQ(Painted(box), expected) << row.box;
   }
 }
 

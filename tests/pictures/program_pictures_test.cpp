@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "picture_fixtures.h"
 #include "ui/decoders/decoded_image.h"
@@ -13,14 +13,7 @@ namespace veltrano::ui {
 namespace {
 
 using testing::PixelAt;
-using testing::ReadDisk;
 using testing::Rgba;
-
-// The refresh and link pictures as drawn at build time, before they are shrunk into
-// their boxes.
-std::string Drawn(const char* name) {
-  return ReadDisk(std::filesystem::path(VELTRANO_DRAWN_PICTURES) / name);
-}
 
 // 32 bits a pixel: 8-bit red, green, blue and alpha.
 TEST(ProgramPictures, TheIconIsAMoneyBagOf72By72At32Bits) {
@@ -36,31 +29,38 @@ TEST(ProgramPictures, TheIconIsAMoneyBagOf72By72At32Bits) {
   EXPECT_EQ(PixelAt(*image, 36, 50).a, 255);
 }
 
-TEST(ProgramPictures, TheRefreshPictureIsAnAlphaPngOfGreenArrows) {
-  const std::string png = Drawn("refresh.png");
+TEST(ProgramPictures, TheRefreshPictureIsAnAlphaPngOfGreenArrowsOf40By32) {
+  const std::string_view png = RefreshPictureBytes();
   EXPECT_EQ(SniffPictureFormat(png), PictureFormat::Png);
   const std::optional<DecodedImage> image = DecodePng(png);
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->width, 800);
-  EXPECT_EQ(image->height, 573);
+  EXPECT_EQ(image->width, 40);
+  EXPECT_EQ(image->height, 32);
   EXPECT_EQ(PixelAt(*image, 0, 0).a, 0);
-  const Rgba topOfTheCircle = PixelAt(*image, 400, 87);
+  const Rgba topOfTheCircle = PixelAt(*image, 20, 5);
   EXPECT_EQ(topOfTheCircle.a, 255);
   EXPECT_GT(topOfTheCircle.g, topOfTheCircle.r + 60);
   EXPECT_GT(topOfTheCircle.g, topOfTheCircle.b + 60);
 }
 
-TEST(ProgramPictures, TheLinkPictureIsALightBlueJpegOnWhite) {
-  const std::string jpeg = Drawn("link.jpg");
-  EXPECT_EQ(SniffPictureFormat(jpeg), PictureFormat::Jpeg);
-  const std::optional<DecodedImage> image = DecodeJpeg(jpeg);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(image->width, 1024);
-  EXPECT_EQ(image->height, 1024);
-  EXPECT_PRED3(testing::IsNear, PixelAt(*image, 0, 0), (Rgba{255, 255, 255, 255}), 2);
-  const Rgba farEndOfTheChain = PixelAt(*image, 784, 240);
-  EXPECT_GT(farEndOfTheChain.b, 200);
-  EXPECT_GT(farEndOfTheChain.b, farEndOfTheChain.r + 40);
+TEST(ProgramPictures, TheLinkPicturesAreLightBlueOnWhiteAtTheirBoxesSizes) {
+  const struct {
+    std::string_view png;
+    int width, height;
+  } links[] = {{MainLinkPictureBytes(), 25, 25}, {PlanLinkPictureBytes(), 32, 24}};
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.width);
+    EXPECT_EQ(SniffPictureFormat(link.png), PictureFormat::Png);
+    const std::optional<DecodedImage> image = DecodePng(link.png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, link.width);
+    EXPECT_EQ(image->height, link.height);
+    EXPECT_EQ(PixelAt(*image, 0, 0), (Rgba{255, 255, 255, 255}));
+    // Near the upper right end of the chain, three quarters across and a quarter down.
+    const Rgba farEnd = PixelAt(*image, link.width * 3 / 4, link.height / 4);
+    EXPECT_GT(farEnd.b, 200);
+    EXPECT_GT(farEnd.b, farEnd.r + 40);
+  }
 }
 
 }  // namespace

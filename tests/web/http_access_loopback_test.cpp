@@ -106,14 +106,15 @@ class LoopbackHttp : public ::testing::Test {
   }
   void TearDown() override { gate.Open(); }
 
-  Response Fetch(HttpAccessArguments arguments) {
+  Response Fetch(HttpAccessArguments arguments) { return Fetch(std::move(arguments), transport); }
+  Response Fetch(HttpAccessArguments arguments, platform::HttpTransport& through) {
     Response response;
     arguments.statusText = &response.status;
     arguments.responseHeaders = &response.headers;
     arguments.responseCookies = &response.responseCookies;
     arguments.location = &response.location;
     arguments.responseBody = &response.body;
-    response.text = HttpAccess(arguments, transport, [] {});
+    response.text = HttpAccess(arguments, through, [] {});
     return response;
   }
   Response Get(const std::string& path) {
@@ -240,6 +241,35 @@ TEST_F(LoopbackHttp, AStallMidBodyEndsTheReadWithWhatArrived) {
   gate.Open();
   server.server().stop();
   EXPECT_FALSE(stalledUntilOpened);
+}
+
+// A transport with bounds, as the item preview's: past either, the response is lost
+// and only the failure stays, even where a read failure alone would keep the body.
+TEST_F(LoopbackHttp, ATransportsBoundsEndTheResponsePastThem) {
+  for (const char* path : {"/large", "/large-chunked"}) {
+    SCOPED_TRACE(path);
+    platform::CurlHttpTransport atTheBound(
+        {.trustedAuthoritiesPem = {}, .totalLimitMs = 0, .largestBody = largeBody.size()});
+    platform::CurlHttpTransport pastIt(
+        {.trustedAuthoritiesPem = {}, .totalLimitMs = 0, .largestBody = largeBody.size() - 1});
+    Text status;
+    HttpAccessArguments arguments;
+    arguments.url = Text::Raw(server.Url(path));
+    arguments.statusText = &status;
+    EXPECT_EQ(HttpAccess(arguments, atTheBound, [] {}).size(), largeBody.size());
+    EXPECT_TRUE(HttpAccess(arguments, pastIt, [] {}).empty());
+    EXPECT_TRUE(status.raw().starts_with("71")) << platform::Utf8FromStored(status);
+  }
+  platform::CurlHttpTransport hurried({.trustedAuthoritiesPem = {}, .totalLimitMs = 300});
+  HttpAccessArguments arguments;
+  arguments.url = Text::Raw(server.Url("/stall-mid-body"));
+  const Response response = Fetch(arguments, hurried);
+  EXPECT_TRUE(response.text.empty());
+  EXPECT_TRUE(response.body.empty());
+  EXPECT_EQ(response.status, FailureText(HttpFailure::ReadFailed));
+  gate.Open();
+  server.server().stop();
+  EXPECT_FALSE(stalledUntilOpened) << "the request ended while the server still held back";
 }
 
 // More than the transport holds back while no one reads, so the body streams through it.

@@ -5,8 +5,7 @@
 namespace veltrano::ui {
 namespace {
 
-// The files drawn (ui/pictures/drawings) and shrunk (ui/pictures/shrinking) at build
-// time, byte for byte.
+// The files drawn at build time (ui/pictures/drawings), byte for byte.
 constexpr unsigned char kProgramIcon[] = {
 #include "program_icon.png.inc"
 };

@@ -1,5 +1,5 @@
-// Writes the program's own pictures into the folder given as the only argument; the build
-// embeds the files it writes.
+// Writes the program's own pictures, each at the size of the box that shows it, into the
+// folder given as the only argument; the build embeds the files it writes.
 
 #include <QDir>
 #include <QImageWriter>
@@ -9,10 +9,8 @@
 
 namespace {
 
-bool Save(const QImage& image, const QDir& folder, const char* name, const char* format,
-          int quality = -1) {
-  QImageWriter writer(folder.filePath(name), format);
-  writer.setQuality(quality);
+bool Save(const QImage& image, const QDir& folder, const char* name) {
+  QImageWriter writer(folder.filePath(name), "png");
   if (writer.write(image)) return true;
   std::fprintf(stderr, "%s: %s\n", name, qPrintable(writer.errorString()));
   return false;
@@ -27,8 +25,10 @@ int main(int argc, char** argv) {
   }
   using namespace veltrano::pictures;
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  const bool saved = Save(DrawMoneyBagIcon(72), folder, "program_icon.png", "png") &&
-                     Save(DrawRefreshArrows(), folder, "refresh.png", "png") &&
-                     Save(DrawChainLink(), folder, "link.jpg", "jpg", 90);
+  // The main window's 图片框1 and 图片框2, the plan window's 图片框1.
+  const bool saved = Save(DrawMoneyBagIcon(72), folder, "program_icon.png") &&
+                     Save(DrawRefreshArrows({40, 32}), folder, "refresh_40x32.png") &&
+                     Save(DrawChainLink({25, 25}), folder, "link_25x25.png") &&
+                     Save(DrawChainLink({32, 24}), folder, "link_32x24.png");
   return saved ? 0 : 1;
 }

@@ -9,6 +9,8 @@
 namespace veltrano::pictures {
 namespace {
 
+// Drawn on a grid of 800 x 573 stretched over the picture.
+constexpr QSizeF kGrid(800, 573);
 const QPointF kCentre(400, 286.5);
 constexpr double kRadius = 200;      // of the arrows' middle line
 constexpr double kHalfBand = 34;     // half the thickness of an arrow's shaft
@@ -41,11 +43,12 @@ QPolygonF CurvedArrow(double tailDegrees, double tipDegrees) {
 
 }  // namespace
 
-QImage DrawRefreshArrows() {
-  QImage image(800, 573, QImage::Format_ARGB32);
+QImage DrawRefreshArrows(QSize size) {
+  QImage image(size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(size.width() / kGrid.width(), size.height() / kGrid.height());
 
   QLinearGradient green(0, 40, 0, 533);
   green.setColorAt(0, QColor(118, 214, 96));

@@ -1,4 +1,4 @@
-#include "platform/code_page_936.h"
+#include "platform/stored_text.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
@@ -10,19 +10,12 @@ namespace veltrano::platform {
 namespace {
 
 UConverter& Converter() {
-  thread_local ConverterHandle converter = [] {
-    ConverterHandle opened = OpenConverter(kWindowsCp936);
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setSubstChars(opened.get(), "?", 1, &status);
-    return opened;
-  }();
-  ucnv_reset(converter.get());
-  return *converter;
+  return ThreadConverter(Charset::WindowsCp936, Lacking::Replace);
 }
 
 }  // namespace
 
-std::u16string Cp936ToUtf16(std::string_view bytes) {
+std::u16string Utf16FromCp936Replacing(std::string_view bytes) {
   std::u16string result(bytes.size(), u'\0');  // never more units than bytes
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length =
@@ -32,7 +25,7 @@ std::u16string Cp936ToUtf16(std::string_view bytes) {
   return result;
 }
 
-std::string Utf16ToCp936(std::u16string_view text) {
+std::string Cp936FromUtf16Replacing(std::u16string_view text) {
   std::string result(text.size() * 2, '\0');  // never more than two bytes a unit
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length =
@@ -42,10 +35,10 @@ std::string Utf16ToCp936(std::u16string_view text) {
   return result;
 }
 
-std::string Utf16ToCp936Precomposed(std::u16string_view text) {
+std::string PrecomposedCp936FromUtf16Replacing(std::u16string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const UNormalizer2* composition = unorm2_getNFCInstance(&status);
-  if (U_FAILURE(status)) return Utf16ToCp936(text);
+  if (U_FAILURE(status)) return Cp936FromUtf16Replacing(text);
   std::u16string joined;
   joined.reserve(text.size());
   UChar32 last = U_SENTINEL;  // the last code point in `joined`
@@ -63,7 +56,7 @@ std::string Utf16ToCp936Precomposed(std::u16string_view text) {
                                      : std::u16string(1, static_cast<char16_t>(codePoint)));
     last = codePoint;
   }
-  return Utf16ToCp936(joined);
+  return Cp936FromUtf16Replacing(joined);
 }
 
 }  // namespace veltrano::platform
