@@ -27,6 +27,10 @@ class FailingFileSystem final : public platform::FileSystem {
     if (Matches(path, failReadsOf)) return {platform::ReadStatus::Failed, {}};
     return real_.ReadFile(path, sizeLimit);
   }
+  platform::OpenedFile OpenFile(TextView path) override {
+    if (Matches(path, failReadsOf)) return {platform::ReadStatus::Failed, nullptr};
+    return real_.OpenFile(path);
+  }
   std::unique_ptr<platform::LockedFolder> LockFolder(TextView folder, TextView lockName) override {
     std::unique_ptr<platform::LockedFolder> locked = real_.LockFolder(folder, lockName);
     if (!locked) return nullptr;
