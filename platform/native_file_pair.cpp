@@ -39,13 +39,16 @@ bool BeginsWith(int file, int prefix, off_t prefixSize) {
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
 
 // A link that leads out of `folder` is refused (EXDEV); before Linux 5.6 every link.
+// Most names are no link, and a plain open of them costs less.
 int OpenWithinFolder(int folder, const char* name) {
+  const int plain = ::openat(folder, name, kReadFlags | O_NOFOLLOW);
+  if (plain >= 0 || errno != ELOOP) return plain;
   open_how how{};
   how.flags = kReadFlags;
   how.resolve = RESOLVE_BENEATH;
   const long fd = ::syscall(SYS_openat2, folder, name, &how, sizeof how);
-  if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
-  return ::openat(folder, name, kReadFlags | O_NOFOLLOW);
+  if (fd < 0 && errno == ENOSYS) errno = ELOOP;
+  return static_cast<int>(fd);
 }
 
 }  // namespace

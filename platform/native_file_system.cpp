@@ -31,9 +31,10 @@ std::pair<TextView, TextView> SplitName(TextView path) {
           path.Slice(separator + 1)};
 }
 
-FileDescriptor OpenFolder(TextView path) {
+// `flags` O_PATH: a folder only to open its files from, which costs less to open.
+FileDescriptor OpenFolder(TextView path, int flags = O_RDONLY) {
   return FileDescriptor(
-      ::open(ResolvedNativePath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      ::open(ResolvedNativePath(path).c_str(), flags | O_DIRECTORY | O_CLOEXEC));
 }
 
 // Missing when the folder is not there either.
@@ -142,7 +143,7 @@ FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
 OpenedFile NativeFileSystem::OpenFile(TextView path) {
   if (path.empty()) return {ReadStatus::Missing, nullptr};
   const auto [folderPath, name] = SplitName(path);
-  FileDescriptor folder = OpenFolder(folderPath);
+  FileDescriptor folder = OpenFolder(folderPath, O_PATH);
   if (!folder.valid()) return {FolderFailure(), nullptr};
   auto stream = std::make_unique<NativeFileStream>(std::move(folder), name);
   if (stream->file().failed()) return {ReadStatus::Failed, nullptr};

@@ -1,6 +1,7 @@
 #include "store/record_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "store/entry_stamp.h"
@@ -11,13 +12,17 @@ namespace {
 
 // What one read asks for: large enough that opening and reading cost little beside
 // the search, small enough to stay in the processor's cache while it is searched.
-constexpr std::size_t kPiece = 256 * 1024;
+constexpr std::size_t kPiece = 128 * 1024;
 // Of a long line, about this much is shown before and after a hit.
 constexpr std::size_t kShownBefore = 90;
 constexpr std::size_t kShownAfter = 210;
 // A stamped line's stamp and rule fit in this many bytes.
 constexpr std::size_t kStampLineRoom = 128;
 constexpr std::size_t kMoreBytes = std::string_view::npos;
+// Room before the place reads go to, for the part of a line that waits for the rest:
+// a read to a place aligned as a page is copied there faster.
+constexpr std::size_t kWaitingRoom = 4096;
+constexpr std::size_t kAlignment = 64;
 
 // The first character boundary at or after `target`, given one at `boundary` (not
 // before it), without a walk from the start: a character begins after any byte below
@@ -39,7 +44,7 @@ class RecordPass final {
  public:
   RecordPass(std::vector<char>& buffer, const TextFinder& finder, RecordKind kind,
              HitCounter& counter)
-      : buffer_(buffer), finder_(finder), kind_(kind), counter_(counter) {}
+      : buffer_(buffer), finder_(finder), kind_(kind), counter_(counter), front_(ReadPlace()) {}
 
   void Run(platform::FileStream& stream, const std::stop_token& stop) {
     while (!last_ && !stop.stop_requested()) {
@@ -52,14 +57,21 @@ class RecordPass final {
   }
 
  private:
-  const char* data() const { return buffer_.data(); }
-  TextView text() const { return TextView::Raw({buffer_.data(), filled_}); }
+  char* data() const { return buffer_.data() + front_; }
+  TextView text() const { return TextView::Raw({data(), filled_}); }
+  std::size_t capacity() const { return buffer_.size() - front_; }
+
+  // The aligned place in the buffer where reads go.
+  std::size_t ReadPlace() const {
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer_.data()) + kWaitingRoom;
+    return kWaitingRoom + (kAlignment - address % kAlignment) % kAlignment;
+  }
 
   // False at the end of what viewing reads: the end of the file, its first zero byte,
   // or a failed read.
   bool Read(platform::FileStream& stream) {
-    char* into = buffer_.data() + filled_;
-    const std::optional<std::size_t> count = stream.Read({into, buffer_.size() - filled_});
+    char* into = data() + filled_;
+    const std::optional<std::size_t> count = stream.Read({into, capacity() - filled_});
     if (!count || *count == 0) return false;
     const void* zero = std::memchr(into, 0, *count);
     filled_ += zero == nullptr ? *count : OffsetOf(zero, into);
@@ -72,7 +84,7 @@ class RecordPass final {
   std::size_t SearchEnd() const {
     if (const void* lineEnd = ::memrchr(data() + searchFrom_, '\n', filled_ - searchFrom_))
       return OffsetOf(lineEnd, data()) + 1;
-    if (filled_ < buffer_.size()) return kMoreBytes;
+    if (filled_ < capacity()) return kMoreBytes;
     const std::size_t kept = finder_.size() + kShownBefore;
     const std::size_t cut = std::max(filled_ - kept, searchFrom_);
     return BeginsCharacter(text(), searchFrom_, cut) ? cut : cut + 1;
@@ -92,10 +104,15 @@ class RecordPass final {
     if (counter_.listBudget > 0) FollowStamps(end);
   }
 
-  // Moves what is left from `from` on to the buffer's front.
+  // Moves what is left from `from` on to just before the place of reads, or to the
+  // buffer's front when it is more than the room there.
   void KeepFrom(std::size_t from) {
-    if (from > 0) lineStartKnown_ = buffer_[from - 1] == '\n';
-    std::memmove(buffer_.data(), buffer_.data() + from, filled_ - from);
+    if (from > 0) lineStartKnown_ = data()[from - 1] == '\n';
+    const std::size_t waiting = filled_ - from;
+    const std::size_t readPlace = ReadPlace();
+    const std::size_t front = waiting <= readPlace ? readPlace - waiting : 0;
+    std::memmove(buffer_.data() + front, data() + from, waiting);
+    front_ = front;
     filled_ -= from;
     base_ += from;
     searchFrom_ -= from;
@@ -127,7 +144,7 @@ class RecordPass final {
     std::size_t length = std::min(kStampLineRoom, filled_ - start);
     if (const void* lineEnd = std::memchr(data() + start, '\n', length)) {
       length = OffsetOf(lineEnd, data()) - start;
-      if (length > 0 && buffer_[start + length - 1] == '\r') --length;
+      if (length > 0 && data()[start + length - 1] == '\r') --length;
     }
     return text().Slice(start, length);
   }
@@ -158,7 +175,7 @@ class RecordPass final {
     cut = false;
     if (const void* lineEnd = std::memchr(data() + hitEnd, '\n', to - hitEnd)) {
       const std::size_t end = OffsetOf(lineEnd, data());
-      return end > hitEnd && buffer_[end - 1] == '\r' ? end - 1 : end;
+      return end > hitEnd && data()[end - 1] == '\r' ? end - 1 : end;
     }
     if (last_ && to == filled_) return to;
     cut = true;
@@ -169,6 +186,7 @@ class RecordPass final {
   const TextFinder& finder_;
   const RecordKind kind_;
   HitCounter& counter_;
+  std::size_t front_;           // where the record's bytes begin in the buffer
   std::uint64_t base_ = 0;      // where the buffer's front stands in the record
   std::size_t filled_ = 0;      // bytes of the buffer that hold the record
   std::size_t searchFrom_ = 0;  // a character begins here; hits before it are counted
@@ -182,7 +200,8 @@ class RecordPass final {
 
 RecordScanner::RecordScanner(const TextFinder& finder)
     : finder_(finder),
-      buffer_(std::max(kPiece, 4 * (finder.size() + kShownBefore + kShownAfter))) {}
+      buffer_(kWaitingRoom + kAlignment +
+              std::max(kPiece, 4 * (finder.size() + kShownBefore + kShownAfter))) {}
 
 void RecordScanner::Scan(platform::FileStream& stream, RecordKind kind, HitCounter& counter,
                          std::stop_token stop) {

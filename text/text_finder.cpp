@@ -51,15 +51,25 @@ bool Any(Mask lanes) {
 std::size_t TextFinder::NextCandidate(std::string_view bytes, std::size_t at,
                                       std::size_t to) const {
   const char* data = bytes.data();
+  const char* first = data + probes_[0].offset;
+  const char* second = data + probes_[1].offset;
+  const Lanes firstByte = Lanes{} + probes_[0].byte, firstFold = Lanes{} + probes_[0].fold;
+  const Lanes secondByte = Lanes{} + probes_[1].byte, secondFold = Lanes{} + probes_[1].fold;
+  const auto found = [&](std::size_t place) {
+    return ((Load(first + place) | firstFold) == firstByte) &
+           ((Load(second + place) | secondFold) == secondByte);
+  };
   const std::size_t reach = std::max(probes_[0].offset, probes_[1].offset) + kLanes;
+  // Four times sixteen places a round, while none is a candidate.
+  while (at + 3 * kLanes < to && at + 3 * kLanes + reach <= bytes.size() &&
+         !Any(found(at) | found(at + kLanes) | found(at + 2 * kLanes) | found(at + 3 * kLanes))) {
+    at += 4 * kLanes;
+  }
   for (; at < to && at + reach <= bytes.size(); at += kLanes) {
-    const Lanes found = (((Load(data + at + probes_[0].offset) | probes_[0].fold) ==
-                          probes_[0].byte) &
-                         ((Load(data + at + probes_[1].offset) | probes_[1].fold) ==
-                          probes_[1].byte));
-    if (!Any(found)) continue;
+    const auto lanes = found(at);
+    if (!Any(lanes)) continue;
     for (std::size_t lane = 0; lane < kLanes && at + lane < to; ++lane) {
-      if (found[lane] != 0) return at + lane;
+      if (lanes[lane] != 0) return at + lane;
     }
   }
   const auto matches = [data](const Probe& probe, std::size_t place) {
