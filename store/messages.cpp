@@ -24,6 +24,10 @@ std::u8string_view MessageText(Message message) {
       return u8"宝贝id无效";
     case Message::ConfirmDelete:
       return u8"删除数据不可恢复请谨慎操作";
+    case Message::MainWindowClosed:
+      return u8"主窗口已关闭，无法打开这条记录";
+    case Message::ProductGone:
+      return u8"这个宝贝已不存在";
   }
   return u8"";
 }

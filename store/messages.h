@@ -18,6 +18,8 @@ enum class Message {
   SelectProduct,
   InvalidProductId,
   ConfirmDelete,
+  MainWindowClosed,
+  ProductGone,
 };
 
 // UTF-8, for the screen only: a message never reaches a file.
