@@ -20,7 +20,7 @@ constexpr std::size_t kShownAfter = 210;
 constexpr std::size_t kStampLineRoom = 128;
 constexpr std::size_t kMoreBytes = std::string_view::npos;
 // Room before the place reads go to, for the part of a line that waits for the rest:
-// a read to a place aligned as a page is copied there faster.
+// the kernel copies a read faster to an aligned place.
 constexpr std::size_t kWaitingRoom = 4096;
 constexpr std::size_t kAlignment = 64;
 

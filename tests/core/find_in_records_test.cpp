@@ -222,9 +222,9 @@ struct LargeRecord {
 class LargeRecordTest : public ::testing::TestWithParam<LargeRecord> {};
 
 // Past the view bound of 256 MB, in a child process whose memory is limited to 64 MB
-// more than it holds already.
+// more than it holds already (but under the address sanitizer, whose shadow memory
+// a limit would not leave room for).
 TEST_P(LargeRecordTest, IsSearchedAsAStreamInBoundedMemory) {
-  if (kAddressSanitizer) GTEST_SKIP() << "a memory limit does not work with the address sanitizer";
   const LargeRecord& c = GetParam();
   constexpr std::uint64_t kSize = 257ull * 1024 * 1024;
   const std::uint64_t blocks = kSize / c.block.size();
@@ -235,7 +235,7 @@ TEST_P(LargeRecordTest, IsSearchedAsAStreamInBoundedMemory) {
     std::size_t pages = 0;
     statm >> pages;
     const rlimit limit{pages * ::sysconf(_SC_PAGESIZE) + 64 * 1024 * 1024, RLIM_INFINITY};
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(99);
+    if (!kAddressSanitizer && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(99);
     GeneratedRecord record(c.block, blocks * c.block.size());
     const TextFinder finder(Cp936(reinterpret_cast<const char8_t*>(c.what)), Case::Ignored);
     int wrong = 0;
