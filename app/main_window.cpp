@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -16,6 +17,7 @@
 #include "store/deduplicate.h"
 #include "store/record_files.h"
 #include "ui/pictures/program_pictures.h"
+#include "ui/stored_qstring.h"
 #include "ui/transparent_label.h"
 
 namespace veltrano::app {
@@ -52,6 +54,10 @@ MainWindow::MainWindow(shell::Services services, TextView runFolder)
   QMenu* plans = menuBar()->addMenu(QStringLiteral("计划管理"));
   ConnectHandler(plans->addAction(QStringLiteral("新建以及管理")), &QAction::triggered, this,
                  &MainWindow::RequestPlanManagement);
+  QMenu* find = menuBar()->addMenu(QStringLiteral("查找"));
+  QAction* findEverywhere = find->addAction(QStringLiteral("在所有记录中查找"));
+  findEverywhere->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(findEverywhere, &QAction::triggered, this, &MainWindow::findRequested);
   BuildControls();
 
   store_.root = OpenStoreRoot(store_.files, runFolder);
@@ -132,6 +138,39 @@ void MainWindow::DeduplicateEditBox() {
   const EditBoxOutcome outcome = DeduplicateLines(editBox_->StoredText());
   editBox_->SetStoredText(*outcome.editText);
   ShowMessage(outcome.message);
+}
+
+void MainWindow::ShowFoundHit(const FoundHit& hit) {
+  const QString id = ui::ToQString(hit.productId);
+  int index = products_->findText(id, Qt::MatchExactly);
+  if (index < 0) {  // made after the list was read
+    FillProductCombo(products_, store_);
+    index = products_->findText(id, Qt::MatchExactly);
+  }
+  if (index < 0) {
+    ShowMessage(Message::ProductGone);
+    return;
+  }
+  products_->setCurrentIndex(index);
+  viewKinds_->setCurrentIndex(static_cast<int>(
+      std::find(kViewKinds.begin(), kViewKinds.end(), hit.kind) - kViewKinds.begin()));
+  const EditBoxOutcome outcome = ViewRecordFile(store_, ComboText(products_), hit.kind);
+  try {
+    if (!outcome.editText) {
+      ShowMessage(outcome.message);
+      return;
+    }
+    editBox_->SetStoredText(*outcome.editText);
+    editBox_->SelectStored(*outcome.editText, hit.offset, hit.length);
+  } catch (const std::bad_alloc&) {  // the box's own copy of a large record did not fit
+    ShowMessage(Message::TooLargeToView);
+    return;
+  }
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  editBox_->setFocus();
+  emit products_->activated(index);  // its picture, as when it is picked
 }
 
 void MainWindow::RequestPlanManagement() {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "shell/services.h"
+#include "store/find_in_records.h"
 #include "ui/edit_box.h"
 #include "ui/picture_box.h"
 
@@ -20,9 +21,15 @@ class MainWindow final : public QMainWindow {
   // `runFolder`, StoreRoot, the first product list.
   MainWindow(shell::Services services, TextView runFolder);
 
+  // Comes forward with the hit's product chosen and its record loaded into the edit
+  // box as "查看" loads it, without the message, the hit selected.
+  void ShowFoundHit(const FoundHit& hit);
+
  signals:
   // The menu item "新建以及管理" was chosen.
   void planManagementRequested();
+  // The menu item "在所有记录中查找" was chosen.
+  void findRequested();
 
  private:
   void BuildControls();

@@ -2,7 +2,10 @@
 //   store_bench_inputs lines FILE COUNT         COUNT lines of titles, half of them repeats
 //   store_bench_inputs record FOLDER MEGABYTES  a titles record file of that size in FOLDER
 //   store_bench_inputs folders FOLDER COUNT     COUNT product folders in FOLDER
-// Lines mix double-byte Chinese characters (code page 936) with ASCII and end in CR LF.
+//   store_bench_inputs store FOLDER COUNT       COUNT products in FOLDER, each with its
+//                                               three records of 100 KB
+// Lines mix double-byte Chinese characters (code page 936) with ASCII and end in CR LF;
+// in a store, about one line in 40 holds the keyword "T恤" (T-shirt), written "t恤" now and then.
 
 #include <algorithm>
 #include <charconv>
@@ -25,12 +28,13 @@ namespace platform = veltrano::platform;
 
 // A title of 4 to 30 characters, about two thirds of them Chinese characters from the
 // common block of code page 936, the rest letters, digits and spaces.
-std::string RandomTitle(std::mt19937_64& random) {
+std::string RandomTitle(std::mt19937_64& random, bool keywords = false) {
   constexpr std::string_view kAscii =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
   std::uniform_int_distribution<int> length(4, 30), kind(0, 2), lead(0xB0, 0xD7), trail(0xA1, 0xFE);
   std::uniform_int_distribution<std::size_t> ascii(0, kAscii.size() - 1);
   std::string title;
+  if (keywords && random() % 40 == 0) title += random() % 4 == 0 ? "t\xD0\xF4" : "T\xD0\xF4";
   for (int count = length(random); count > 0; --count) {
     if (kind(random) == 0) {
       title += kAscii[ascii(random)];
@@ -59,16 +63,15 @@ std::string Lines(std::size_t count) {
 
 // Entries as appends leave them: a blank line, a time stamp over a 51-hyphen rule,
 // then a few titles.
-std::string RecordFile(std::size_t megabytes) {
-  const std::size_t size = megabytes * 1024 * 1024;
+std::string RecordFile(std::size_t size, std::uint64_t seed, bool keywords = false) {
   const veltrano::Text stamp = veltrano::DateTimeText({2024, 1, 5, 9, 3, 7});
   const std::string header = "\r\n\r\n" + stamp.raw() + std::string(51, '-') + "\r\n";
-  std::mt19937_64 random(20);
+  std::mt19937_64 random(seed);
   std::string text;
   text.reserve(size + 1024);
   while (text.size() < size) {
     text += header;
-    for (int line = 0; line < 8; ++line) text += RandomTitle(random) + "\r\n";
+    for (int line = 0; line < 8; ++line) text += RandomTitle(random, keywords) + "\r\n";
   }
   text.resize(size);
   return text;
@@ -90,6 +93,24 @@ bool Folders(const Text& folder, std::size_t count) {
   return true;
 }
 
+bool Store(const Text& folder, std::size_t count) {
+  platform::NativeFileSystem files;
+  constexpr veltrano::RecordKind kRecords[] = {veltrano::RecordKind::Titles,
+                                               veltrano::RecordKind::ConvertedKeywords,
+                                               veltrano::RecordKind::PlanMemo};
+  for (std::size_t i = 0; i < count; ++i) {
+    const Text product = folder + platform::kPathSeparator +
+                         Text::Raw(std::to_string(600000000000 + i * 7919)) +
+                         platform::kPathSeparator;
+    if (!files.CreateFolder(product)) return false;
+    for (const veltrano::RecordKind kind : kRecords) {
+      const std::uint64_t seed = i * 3 + static_cast<std::uint64_t>(kind);
+      if (!Write(product + RecordFileName(kind), RecordFile(100 * 1024, seed, true))) return false;
+    }
+  }
+  return true;
+}
+
 bool ParseCount(std::string_view digits, std::size_t& count) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
   return error == std::errc() && end == digits.data() + digits.size() && count > 0;
@@ -100,7 +121,7 @@ bool ParseCount(std::string_view digits, std::size_t& count) {
 int main(int argc, char** argv) {
   std::size_t count = 0;
   if (argc != 4 || !ParseCount(argv[3], count)) {
-    std::fputs("usage: store_bench_inputs lines|record|folders PATH COUNT\n", stderr);
+    std::fputs("usage: store_bench_inputs lines|record|folders|store PATH COUNT\n", stderr);
     return 2;
   }
   const std::string_view what = argv[1];
@@ -109,9 +130,10 @@ int main(int argc, char** argv) {
   if (what == "lines") done = Write(path, Lines(count));
   if (what == "record") {
     done = Write(path + platform::kPathSeparator + RecordFileName(veltrano::RecordKind::Titles),
-                 RecordFile(count));
+                 RecordFile(count * 1024 * 1024, 20));
   }
   if (what == "folders") done = Folders(path, count);
+  if (what == "store") done = Store(path, count);
   if (!done) std::fprintf(stderr, "store_bench_inputs: could not write %s %s\n", argv[1], argv[2]);
   return done ? 0 : 1;
 }

@@ -69,15 +69,7 @@ void PlanWindow::DeleteProductAfterWarning() {
 void OpenPlanWindow(shell::Services services) {
   // A closed window may still be finishing a handler; it counts as gone.
   static QPointer<PlanWindow> open;
-  if (open && !shell::IsClosed(open)) {
-    if (open->isMinimized()) {
-      open->showNormal();
-    } else if (open->isVisible()) {  // else it is still listing and shows when done
-      open->raise();
-      open->activateWindow();
-    }
-    return;
-  }
+  if (shell::ShowAgain(open)) return;
   // Known before its created handler lists the products: the menu item chosen again
   // meanwhile finds it.
   auto* window = new PlanWindow(services);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -45,6 +46,22 @@ class LockedFolder {
   virtual bool AppendFile(TextView name, std::span<const std::string_view> pieces) = 0;
 };
 
+// A file opened once for reading: whatever replaces it meanwhile, it reads on in the
+// version it opened, so a record appended to by another process (a new file renamed
+// over the old) is read whole as it was or as it became, never half of each.
+class FileStream {
+ public:
+  virtual ~FileStream() = default;
+
+  // The next bytes into `into`: how many, 0 at the end, nothing when the read failed.
+  virtual std::optional<std::size_t> Read(std::span<char> into) = 0;
+};
+
+struct OpenedFile {
+  ReadStatus status = ReadStatus::Missing;  // Read when `stream` is there
+  std::unique_ptr<FileStream> stream;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -75,6 +92,10 @@ class FileSystem {
   // read; a file of more than `sizeLimit` bytes, or one there is no memory for, is not
   // read at all: TooLarge.
   virtual FileContent ReadFile(TextView path, std::size_t sizeLimit) = 0;
+  // The file ReadFile reads, opened to be read in pieces of the caller's size however
+  // large it is. Unlike ReadFile it follows no link out of the file's folder: such a
+  // link is Failed, as a file that is no regular one is for both.
+  virtual OpenedFile OpenFile(TextView path) = 0;
   // Takes the lock of `folder`, the file `lockName` in it (made when missing), waiting
   // while another process holds it. Nothing when the folder or its lock file cannot be
   // opened. Never creates the folder.

@@ -1,6 +1,8 @@
 #include "platform/native_file_pair.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,26 +34,42 @@ bool BeginsWith(int file, int prefix, off_t prefixSize) {
   return true;
 }
 
+// Without blocking: opening a FIFO for reading would wait for a writer. A regular file
+// ignores the flag.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+
+// A link that leads out of `folder` is refused (EXDEV); before Linux 5.6 every link.
+// Most names are no link, and a plain open of them costs less.
+int OpenWithinFolder(int folder, const char* name) {
+  const int plain = ::openat(folder, name, kReadFlags | O_NOFOLLOW);
+  if (plain >= 0 || errno != ELOOP) return plain;
+  open_how how{};
+  how.flags = kReadFlags;
+  how.resolve = RESOLVE_BENEATH;
+  const long fd = ::syscall(SYS_openat2, folder, name, &how, sizeof how);
+  if (fd < 0 && errno == ENOSYS) errno = ELOOP;
+  return static_cast<int>(fd);
+}
+
 }  // namespace
 
-FilePair::FilePair(int folder, TextView name) : folder_(folder) {
+FilePair::FilePair(int folder, TextView name, Links links) : folder_(folder) {
   proper_.name = NativeName(name);
   // The Windows one first: an append that joins them meanwhile leaves a UTF-8 one that
   // begins with it, never a UTF-8 one opened before it and a Windows one gone after.
   if (const std::optional<std::string> windows = WindowsName(name)) {
     windows_.name = *windows;
-    if (!Open(windows_)) return;
+    if (!Open(windows_, links)) return;
   }
-  if (!Open(proper_) || !proper_.file.valid() || !windows_.file.valid()) return;
+  if (!Open(proper_, links) || !proper_.file.valid() || !windows_.file.valid()) return;
   windowsJoined_ = windows_.status.st_size <= proper_.status.st_size &&
                    BeginsWith(proper_.file.get(), windows_.file.get(), windows_.status.st_size);
 }
 
-bool FilePair::Open(Part& part) {
-  // Without blocking: opening a FIFO for reading would wait for a writer. A regular
-  // file ignores the flag.
-  part.file =
-      FileDescriptor(::openat(folder_, part.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+bool FilePair::Open(Part& part, Links links) {
+  part.file = FileDescriptor(links == Links::WithinFolder
+                                 ? OpenWithinFolder(folder_, part.name.c_str())
+                                 : ::openat(folder_, part.name.c_str(), kReadFlags));
   if (!part.file.valid()) {
     failed_ = errno != ENOENT;
     return !failed_;
@@ -104,6 +122,17 @@ ReadStatus FilePair::ReadInto(std::string& bytes, std::size_t& filled, std::size
     }
   }
   return ReadStatus::Read;
+}
+
+ssize_t FilePair::ReadNext(std::span<char> into) {
+  const std::vector<const Part*> sources = Sources();
+  while (nextSource_ < sources.size()) {
+    const ssize_t count = ::read(sources[nextSource_]->file.get(), into.data(), into.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count != 0 || into.empty()) return count;
+    ++nextSource_;
+  }
+  return 0;
 }
 
 void FilePair::RemoveWindowsFile() const {

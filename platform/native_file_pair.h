@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,14 @@
 
 namespace veltrano::platform {
 
+// Whether opening a file follows a link that leads out of its folder.
+enum class Links { Followed, WithinFolder };
+
 class FilePair final {
  public:
   // Opens what there is of the file `name` in `folder` for reading, without blocking.
-  FilePair(int folder, TextView name);
+  // A link that `links` refuses fails the pair, as a file that is no regular one does.
+  FilePair(int folder, TextView name, Links links = Links::Followed);
 
   // One of the two is there but cannot be read, or is no regular file.
   bool failed() const { return failed_; }
@@ -35,6 +40,8 @@ class FilePair final {
   std::size_t size() const;
   bool CopyTo(int to) const;
   ReadStatus ReadInto(std::string& bytes, std::size_t& filled, std::size_t limit) const;
+  // The next bytes of both files in order: how many, 0 at the end, -1 on a failure.
+  ssize_t ReadNext(std::span<char> into);
 
   // Once the UTF-8 name holds the whole file: the Windows one goes.
   void RemoveWindowsFile() const;
@@ -45,7 +52,7 @@ class FilePair final {
     FileDescriptor file{-1};
     struct stat status {};
   };
-  bool Open(Part& part);
+  bool Open(Part& part, Links links);
   // The parts whose bytes make the file, in order.
   std::vector<const Part*> Sources() const;
 
@@ -54,6 +61,7 @@ class FilePair final {
   Part windows_;
   bool windowsJoined_ = false;  // the UTF-8 one begins with the Windows one's bytes
   bool failed_ = false;
+  std::size_t nextSource_ = 0;  // of Sources(), for ReadNext
 };
 
 }  // namespace veltrano::platform

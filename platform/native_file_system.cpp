@@ -31,10 +31,34 @@ std::pair<TextView, TextView> SplitName(TextView path) {
           path.Slice(separator + 1)};
 }
 
-FileDescriptor OpenFolder(TextView path) {
+// `flags` O_PATH: a folder only to open its files from, which costs less to open.
+FileDescriptor OpenFolder(TextView path, int flags = O_RDONLY) {
   return FileDescriptor(
-      ::open(ResolvedNativePath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      ::open(ResolvedNativePath(path).c_str(), flags | O_DIRECTORY | O_CLOEXEC));
 }
+
+// Missing when the folder is not there either.
+ReadStatus FolderFailure() {
+  return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+}
+
+class NativeFileStream final : public FileStream {
+ public:
+  NativeFileStream(FileDescriptor folder, TextView name)
+      : folder_(std::move(folder)), file_(folder_.get(), name, Links::WithinFolder) {}
+
+  const FilePair& file() const { return file_; }
+
+  std::optional<std::size_t> Read(std::span<char> into) override {
+    const ssize_t count = file_.ReadNext(into);
+    if (count < 0) return std::nullopt;
+    return static_cast<std::size_t>(count);
+  }
+
+ private:
+  FileDescriptor folder_;
+  FilePair file_;
+};
 
 }  // namespace
 
@@ -96,9 +120,7 @@ FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
   if (path.empty()) return {ReadStatus::Missing, {}};
   const auto [folderPath, name] = SplitName(path);
   const FileDescriptor folder = OpenFolder(folderPath);
-  if (!folder.valid()) {
-    return {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}};
-  }
+  if (!folder.valid()) return {FolderFailure(), {}};
   const FilePair file(folder.get(), name);
   if (file.failed()) return {ReadStatus::Failed, {}};
   if (!file.exists()) return {ReadStatus::Missing, {}};
@@ -116,6 +138,17 @@ FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
   } catch (const std::bad_alloc&) {
     return {ReadStatus::TooLarge, {}};
   }
+}
+
+OpenedFile NativeFileSystem::OpenFile(TextView path) {
+  if (path.empty()) return {ReadStatus::Missing, nullptr};
+  const auto [folderPath, name] = SplitName(path);
+  FileDescriptor folder = OpenFolder(folderPath, O_PATH);
+  if (!folder.valid()) return {FolderFailure(), nullptr};
+  auto stream = std::make_unique<NativeFileStream>(std::move(folder), name);
+  if (stream->file().failed()) return {ReadStatus::Failed, nullptr};
+  if (!stream->file().exists()) return {ReadStatus::Missing, nullptr};
+  return {ReadStatus::Read, std::move(stream)};
 }
 
 std::unique_ptr<LockedFolder> NativeFileSystem::LockFolder(TextView folder, TextView lockName) {

@@ -19,6 +19,7 @@ class NativeFileSystem final : public FileSystem {
   bool CreateFolder(TextView path) override;
   void DeleteTree(TextView path) override;
   FileContent ReadFile(TextView path, std::size_t sizeLimit) override;
+  OpenedFile OpenFile(TextView path) override;
   std::unique_ptr<LockedFolder> LockFolder(TextView folder, TextView lockName) override;
 
  private:

@@ -45,7 +45,8 @@ class OuterSizeKeeper final : public QObject {
 
 }  // namespace
 
-void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize) {
+void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize,
+                      std::function<void()> escape) {
   FreeWhenClosed(window);
   window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -62,7 +63,12 @@ void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize) {
   window->move(screen.x() + (screen.width() - outerSize.width()) / 2,
                screen.y() + (screen.height() - outerSize.height()) / 2);
 
-  new QShortcut(QKeySequence(Qt::Key_Escape), window, window, &QWidget::close);
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  if (escape) {
+    QObject::connect(esc, &QShortcut::activated, window, std::move(escape));
+  } else {
+    QObject::connect(esc, &QShortcut::activated, window, &QWidget::close);
+  }
 }
 
 }  // namespace veltrano::shell

@@ -62,6 +62,16 @@ bool IsClosed(const QWidget* window) {
   return life != nullptr && life->closed();
 }
 
+bool ShowAgain(QWidget* window) {
+  if (window == nullptr || IsClosed(window)) return false;
+  if (window->isMinimized()) window->showNormal();
+  if (window->isVisible()) {
+    window->raise();
+    window->activateWindow();
+  }
+  return true;
+}
+
 RunningHandler::RunningHandler(const QObject* part) : life_(WindowLife::Of(part)) {
   if (life_) life_->HandlerStarted();
 }

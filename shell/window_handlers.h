@@ -22,6 +22,10 @@ void FreeWhenClosed(QWidget* window);
 // Whether `window` was closed: it may still be finishing a handler before it is freed.
 bool IsClosed(const QWidget* window);
 
+// When `window` is there and not closed: restores it or brings it to the front as it is
+// (one that is not shown yet is still being made and shows when done), and true.
+bool ShowAgain(QWidget* window);
+
 // While it lives, a handler of the window that `part` belongs to is running: the window
 // is not freed, and the program does not end when its last window closes meanwhile (a
 // window the handler opens may still come), but once the handler is done.

@@ -29,6 +29,10 @@ std::u8string_view MessageText(Message message) {
              u8"请把程序放到可以写入的文件夹中（例如解压到桌面或“文档”），或用安装程序安装。";
     case Message::PageNotOpened:
       return u8"无法打开宝贝页面，请复制地址到浏览器：";
+    case Message::MainWindowClosed:
+      return u8"主窗口已关闭，无法打开这条记录";
+    case Message::ProductGone:
+      return u8"这个宝贝已不存在";
   }
   return u8"";
 }

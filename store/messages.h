@@ -20,6 +20,8 @@ enum class Message {
   ConfirmDelete,
   NoStorageFolder,
   PageNotOpened,  // followed by the page's address
+  MainWindowClosed,
+  ProductGone,
 };
 
 // UTF-8, for the screen only: a message never reaches a file.

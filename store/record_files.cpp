@@ -5,16 +5,13 @@
 #include <string_view>
 
 #include "store/date_time_text.h"
+#include "store/entry_format.h"
 #include "store/product_folders.h"
 #include "store/whole_file.h"
 
 namespace veltrano {
 namespace {
 
-constexpr Ascii kLineEnd = "\r\n";
-constexpr Ascii kEntrySeparator = "\r\n\r\n";
-constexpr Ascii kRule = "---------------------------------------------------";  // 51 hyphens
-constexpr Ascii kLogGap = "          ";                                         // ten spaces
 // More than an edit box can sensibly hold; a seller's records are kilobytes to a few
 // megabytes.
 constexpr std::size_t kViewLimit = 256 * 1024 * 1024;

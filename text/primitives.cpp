@@ -50,20 +50,11 @@ bool Contains(TextView text, TextView what, Case rule) {
   return Find(text, what, 1, rule) != -1;
 }
 
-namespace {
-
-// Whether the byte at the 0-based `offset` begins a character, given that `boundary`
-// (at or before it) does. Whatever came before, the byte after one below 0x80 begins a
-// character: that one was a single-byte character or a trail byte. From there on, bytes
-// of 0x80 and above pair up as lead and trail. So the answer needs only the run of such
-// bytes just before `offset`, not a walk from the start.
 bool BeginsCharacter(TextView text, std::size_t boundary, std::size_t offset) {
   std::size_t runStart = offset;
   while (runStart > boundary && text[runStart - 1] >= 0x80) --runStart;
   return (offset - runStart) % 2 == 0;
 }
-
-}  // namespace
 
 std::vector<TextView> Split(TextView text, TextView separator) {
   std::vector<TextView> pieces;

@@ -19,6 +19,13 @@ constexpr std::size_t CharLength(TextView text, std::size_t offset) {
   return text[offset] >= 0x80 && offset + 1 < text.size() ? 2 : 1;
 }
 
+// Whether the byte at the 0-based `offset` begins a character, given that `boundary`
+// (at or before it) does. Whatever came before, the byte after one below 0x80 begins a
+// character: that one was a single-byte character or a trail byte. From there on, bytes
+// of 0x80 and above pair up as lead and trail. So the answer needs only the run of such
+// bytes just before `offset`, not a walk from the start.
+bool BeginsCharacter(TextView text, std::size_t boundary, std::size_t offset);
+
 // The position of the first occurrence of `what` that begins at or after `start`
 // (1 or less: the beginning), or -1. An empty `what` is found at position 1 whenever
 // the searched part of the text is not empty. Ignoring case folds ASCII letters only.

@@ -1,5 +1,7 @@
 #include "ui/edit_box.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "ui/stored_qstring.h"
@@ -34,6 +36,24 @@ Text EditBox::StoredText() const {
 void EditBox::SetStoredText(TextView text) {
   // CR LF, CR and LF each end a line here.
   setPlainText(ToQString(text));
+}
+
+}  // namespace veltrano::ui
+
+namespace veltrano::ui {
+
+void EditBox::SelectStored(TextView text, std::size_t offset, std::size_t length) {
+  if (offset + length > text.size()) return;
+  // The box's position of a stored byte offset: CR LF is one line end there.
+  const auto position = [text](std::size_t bytes) {
+    const QString before = ToQString(text.Slice(0, bytes));
+    return static_cast<int>(before.size() - before.count(QStringLiteral("\r\n")));
+  };
+  QTextCursor cursor(document());
+  cursor.setPosition(position(offset));
+  cursor.setPosition(position(offset + length), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 }  // namespace veltrano::ui

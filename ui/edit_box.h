@@ -18,6 +18,9 @@ class EditBox final : public QPlainTextEdit {
 
   Text StoredText() const;
   void SetStoredText(TextView text);
+  // Selects the bytes [offset, offset + length) of `text`, the stored text the box was
+  // just given, and scrolls them into view. Nothing is selected when they lie beyond it.
+  void SelectStored(TextView text, std::size_t offset, std::size_t length);
 };
 
 }  // namespace veltrano::ui

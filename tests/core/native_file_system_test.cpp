@@ -66,6 +66,50 @@ TEST_F(NativeFileSystemTest, WritesAndReadsWholeFilesUnderTheirUnicodeNames) {
   EXPECT_EQ(EntryCount(), 3) << "the two files and the lock, no temporary file";
 }
 
+// Read in pieces of three bytes, so that a piece joins the two files of a pair.
+std::string ReadAll(FileStream& stream) {
+  std::string bytes;
+  std::array<char, 3> piece{};
+  while (const std::optional<std::size_t> count = stream.Read(piece)) {
+    if (*count == 0) break;
+    bytes.append(piece.data(), *count);
+  }
+  return bytes;
+}
+
+TEST_F(NativeFileSystemTest, AnOpenedFileReadsOnInTheVersionItOpened) {
+  WriteDisk(folder_.path() / "\xB1\xEA\xCC\xE2.txt", "windows ");  // 标题.txt from Windows
+  ASSERT_TRUE(Append(u8"标题.txt", "old"));  // joins it under the UTF-8 name
+  OpenedFile opened = files_.OpenFile(PathOf(u8"标题.txt"));
+  ASSERT_EQ(opened.status, ReadStatus::Read);
+  ASSERT_TRUE(Append(u8"标题.txt", " new"));
+  EXPECT_EQ(ReadAll(*opened.stream), "windows old");
+  EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"标题.txt")).stream), "windows old new");
+
+  // Unjoined, the Windows file's bytes come first.
+  WriteDisk(folder_.path() / "\xCC\xE2.txt", "one ");  // 题.txt
+  WriteDisk(folder_.path() / Native(u8"题.txt"), "two");
+  EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"题.txt")).stream), "one two");
+
+  EXPECT_EQ(files_.OpenFile(PathOf(u8"无.txt")).status, ReadStatus::Missing);
+  EXPECT_EQ(files_.OpenFile(PathOf(u8"无/无.txt")).status, ReadStatus::Missing);
+  EXPECT_EQ(files_.OpenFile(folder_.text()).status, ReadStatus::Failed);  // a folder
+}
+
+TEST_F(NativeFileSystemTest, AnOpenedFileFollowsNoLinkOutOfItsFolder) {
+  TempFolder outside;
+  WriteDisk(outside.path() / "precious", "outside");
+  WriteDisk(folder_.path() / "inside", "inside");
+  std::filesystem::create_symlink(outside.path() / "precious", folder_.path() / "out");
+  std::filesystem::create_symlink("../" + folder_.path().filename().string() + "/inside",
+                                  folder_.path() / "round");
+  std::filesystem::create_symlink("inside", folder_.path() / "in");
+  EXPECT_EQ(files_.OpenFile(PathOf(u8"out")).status, ReadStatus::Failed);
+  EXPECT_EQ(files_.OpenFile(PathOf(u8"round")).status, ReadStatus::Failed);
+  EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"in")).stream), "inside");
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"out"), 100).bytes.raw(), "outside") << "viewing as before";
+}
+
 TEST_F(NativeFileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
   EXPECT_EQ(files_.LockFolder(PathOf(u8"无"), kLockName), nullptr);
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / Native(u8"无")));

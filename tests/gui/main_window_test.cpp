@@ -61,10 +61,14 @@ TEST_F(MainWindowTest, IsLaidOutAsItsTableSays) {
   EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::white));
 
   const QList<QAction*> menus = window->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 1);
+  ASSERT_EQ(menus.size(), 2);
   EXPECT_EQ(menus[0]->text(), "计划管理");
   ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
   EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "新建以及管理");
+  EXPECT_EQ(menus[1]->text(), "查找");
+  ASSERT_EQ(menus[1]->menu()->actions().size(), 1);
+  EXPECT_EQ(menus[1]->menu()->actions()[0]->text(), "在所有记录中查找");
+  EXPECT_EQ(menus[1]->menu()->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
 
   const ControlRow table[] = {
       {"透明标签2", "veltrano::ui::TransparentLabel", {7, 12, 65, 32}, "已创建商品："},

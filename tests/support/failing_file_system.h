@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/native_file_system.h"
+#include "support/forwarding_file_system.h"
 
 namespace veltrano::testing {
 
@@ -11,21 +11,17 @@ namespace veltrano::testing {
 // read, as a damaged disk would make them: reading them fails, and so does appending
 // to them, which must read their old bytes. Root can read every file, so permissions
 // cannot do this.
-class FailingFileSystem final : public platform::FileSystem {
+class FailingFileSystem final : public ForwardingFileSystem {
  public:
   std::string failReadsOf;  // stored-text bytes; empty: no read fails
 
-  bool IsPlainName(TextView name) override { return real_.IsPlainName(name); }
-  platform::EntryKind Kind(TextView path) override { return real_.Kind(path); }
-  bool ListFolder(TextView folder,
-                  const std::function<void(const platform::FolderEntry&)>& visit) override {
-    return real_.ListFolder(folder, visit);
-  }
-  bool CreateFolder(TextView path) override { return real_.CreateFolder(path); }
-  void DeleteTree(TextView path) override { real_.DeleteTree(path); }
   platform::FileContent ReadFile(TextView path, std::size_t sizeLimit) override {
     if (Matches(path, failReadsOf)) return {platform::ReadStatus::Failed, {}};
     return real_.ReadFile(path, sizeLimit);
+  }
+  platform::OpenedFile OpenFile(TextView path) override {
+    if (Matches(path, failReadsOf)) return {platform::ReadStatus::Failed, nullptr};
+    return real_.OpenFile(path);
   }
   std::unique_ptr<platform::LockedFolder> LockFolder(TextView folder, TextView lockName) override {
     std::unique_ptr<platform::LockedFolder> locked = real_.LockFolder(folder, lockName);
@@ -50,7 +46,6 @@ class FailingFileSystem final : public platform::FileSystem {
   static bool Matches(TextView path, const std::string& part) {
     return !part.empty() && path.raw().find(part) != std::string_view::npos;
   }
-  platform::NativeFileSystem real_;
 };
 
 }  // namespace veltrano::testing

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "finder/find_run.h"
+#include "store/find_in_records.h"
+#include "store/store.h"
+
+namespace veltrano::finder {
+
+// Shows a found hit in the main window: false when there is none to show it in.
+using HitOpener = std::function<bool(const FoundHit&)>;
+
+// Finds a text in every product's records and lists each hit with its product, record,
+// entry stamp and line. It has no owner and is not modal; at most one is open at a time.
+// The search runs on a thread of its own and can be stopped: the button reads "停止"
+// meanwhile, and Esc stops it before it closes the window.
+class FindWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  FindWindow(const Store& store, HitOpener opener);
+  ~FindWindow() override;
+
+  // No search runs, and none that was stopped is still finishing.
+  bool idle() const { return !run_ && stopping_.empty(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void StartSearch();
+  void StopSearch();
+  void SearchOrStop();
+  void EscapePressed();
+  // Lists what the running search found since last time.
+  void TakeFound();
+  enum class Phase { Running, Finished, Stopped };
+  void ShowTally(const FindTally& tally, Phase phase);
+  void OpenHit(const QTreeWidgetItem* row);
+  void StopAll();
+
+  const Store& store_;
+  HitOpener opener_;
+  QLineEdit* what_ = nullptr;
+  QPushButton* searchButton_ = nullptr;
+  std::vector<std::pair<QCheckBox*, RecordKind>> kinds_;
+  QCheckBox* caseSensitive_ = nullptr;
+  QLabel* count_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QTreeWidget* results_ = nullptr;
+
+  std::unique_ptr<FindRun> run_;
+  // Stopped runs finishing the piece they read; their findings are dropped.
+  std::vector<std::unique_ptr<FindRun>> stopping_;
+  std::vector<FoundHit> found_;  // a row's data: the hit at its index
+  std::size_t listLimit_ = 0;
+  FindTally tally_;  // as last shown
+};
+
+// Creates and shows the window, or, when it is open already, restores it or brings it
+// to the front as it is.
+void OpenFindWindow(const Store& store, HitOpener opener);
+
+}  // namespace veltrano::finder
