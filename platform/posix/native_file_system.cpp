@@ -12,11 +12,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_descriptor.h"
-#include "platform/native_file_pair.h"
-#include "platform/native_locked_folder.h"
-#include "platform/native_names.h"
-#include "platform/native_tree_deletion.h"
+#include "platform/plain_names.h"
+#include "platform/posix/file_descriptor.h"
+#include "platform/posix/native_file_pair.h"
+#include "platform/posix/native_locked_folder.h"
+#include "platform/posix/native_names.h"
+#include "platform/posix/native_tree_deletion.h"
 #include "platform/stored_text.h"
 
 namespace veltrano::platform {
@@ -39,7 +40,7 @@ FileDescriptor OpenFolder(TextView path) {
 }  // namespace
 
 bool NativeFileSystem::IsPlainName(TextView name) {
-  return IsPlainNativeName(name);
+  return IsPlainFileName(name);
 }
 
 EntryKind NativeFileSystem::Kind(TextView path) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_descriptor.h"
+#include "platform/posix/file_descriptor.h"
 #include "platform/file_system.h"
 
 namespace veltrano::platform {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_descriptor.h"
+#include "platform/posix/file_descriptor.h"
 #include "platform/file_system.h"
 
 namespace veltrano::platform {

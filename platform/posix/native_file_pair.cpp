@@ -1,4 +1,4 @@
-#include "platform/native_file_pair.h"
+#include "platform/posix/native_file_pair.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/native_io.h"
-#include "platform/native_names.h"
+#include "platform/posix/native_io.h"
+#include "platform/posix/native_names.h"
 
 namespace veltrano::platform {
 namespace {
