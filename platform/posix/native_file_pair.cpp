@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/posix/native_io.h"
+#include "platform/native_io.h"
 #include "platform/posix/native_names.h"
 
 namespace veltrano::platform {

@@ -8,10 +8,10 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <new>
 #include <string>
 #include <utility>
 
+#include "platform/native_io.h"
 #include "platform/plain_names.h"
 #include "platform/posix/file_descriptor.h"
 #include "platform/posix/native_file_pair.h"
@@ -103,20 +103,9 @@ FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
   const FilePair file(folder.get(), name);
   if (file.failed()) return {ReadStatus::Failed, {}};
   if (!file.exists()) return {ReadStatus::Missing, {}};
-  const std::size_t size = file.size();
-  if (size > sizeLimit) return {ReadStatus::TooLarge, {}};
-  try {
-    // One byte more than the file holds, so that the read that finds its end needs no
-    // room of its own: growing a large buffer would copy it whole.
-    std::string bytes(size + 1, '\0');
-    std::size_t filled = 0;
-    const ReadStatus status = file.ReadInto(bytes, filled, sizeLimit);
-    if (status != ReadStatus::Read) return {status, {}};
-    bytes.resize(filled);
-    return {ReadStatus::Read, Bytes(std::move(bytes))};
-  } catch (const std::bad_alloc&) {
-    return {ReadStatus::TooLarge, {}};
-  }
+  return ReadWhole(file.size(), sizeLimit, [&](std::string& bytes, std::size_t& filled) {
+    return file.ReadInto(bytes, filled, sizeLimit);
+  });
 }
 
 std::unique_ptr<LockedFolder> NativeFileSystem::LockFolder(TextView folder, TextView lockName) {

@@ -1,4 +1,4 @@
-#include "platform/posix/native_io.h"
+#include "platform/native_io.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 
 #include "platform/temporary_names.h"
 #include "platform/windows/entry_handles.h"
-#include "platform/windows/file_io.h"
+#include "platform/native_io.h"
 #include "platform/windows/folder_entries.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/wide_paths.h"

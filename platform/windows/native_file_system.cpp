@@ -2,14 +2,13 @@
 
 #include <windows.h>
 
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/plain_names.h"
 #include "platform/windows/entry_handles.h"
-#include "platform/windows/file_io.h"
+#include "platform/native_io.h"
 #include "platform/windows/folder_entries.h"
 #include "platform/windows/locked_folder.h"
 #include "platform/windows/regular_file.h"
@@ -70,19 +69,10 @@ FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
   const RegularFile file(WidePath(path));
   if (file.failed()) return {ReadStatus::Failed, {}};
   if (!file.exists()) return {ReadStatus::Missing, {}};
-  if (file.size() > sizeLimit) return {ReadStatus::TooLarge, {}};
-  try {
-    // One byte more than the file holds, so that the read that finds its end needs no
-    // room of its own: growing a large buffer would copy it whole.
-    std::string bytes(static_cast<std::size_t>(file.size()) + 1, '\0');
-    std::size_t filled = 0;
-    const ReadStatus status = ReadRest(file.get(), bytes, filled, sizeLimit);
-    if (status != ReadStatus::Read) return {status, {}};
-    bytes.resize(filled);
-    return {ReadStatus::Read, Bytes(std::move(bytes))};
-  } catch (const std::bad_alloc&) {
-    return {ReadStatus::TooLarge, {}};
-  }
+  return ReadWhole(static_cast<std::size_t>(file.size()), sizeLimit,
+                   [&](std::string& bytes, std::size_t& filled) {
+                     return ReadRest(file.get(), bytes, filled, sizeLimit);
+                   });
 }
 
 std::unique_ptr<LockedFolder> NativeFileSystem::LockFolder(TextView folder, TextView lockName) {

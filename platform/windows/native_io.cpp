@@ -1,4 +1,6 @@
-#include "platform/windows/file_io.h"
+#include "platform/native_io.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <vector>
