@@ -139,7 +139,7 @@ TEST_F(NativeFileSystemTest, AnAppendRemovesWhatKilledAppendsToTheSameFileLeft) 
   const std::u8string kept[] = {
       u8"标题.txt.veltrano-abc12",       // not the pattern of ours
       u8"标题.txt.veltrano-abc1234",     //
-      u8"标题.txt.veltrano-abc12.",      //
+      u8"标题.txt.veltrano-abc12-",      //
       u8"操作日志.txt.veltrano-abc123",  // another file's: its own append removes it
       u8"notes.veltrano-abc123",
   };
