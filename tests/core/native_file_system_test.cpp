@@ -109,6 +109,38 @@ TEST_F(NativeFileSystemTest, NamesWindowsWouldAlterAreNotPlainOnAnySystem) {
   EXPECT_TRUE(files_.IsPlainName(Ascii(" a")));
 }
 
+// Past the 260 characters of MAX_PATH, short of what a path may be on the Linux that
+// wine runs on.
+TEST_F(NativeFileSystemTest, PathsLongerThanMaxPathWork) {
+  const Text level = Text::Raw(std::string(40, 'd'));
+  Text deep = folder_.text();
+  for (int depth = 0; depth < 8; ++depth) {
+    deep = deep + kPathSeparator + level;
+    ASSERT_TRUE(files_.CreateFolder(deep)) << depth;
+  }
+  ASSERT_GT(deep.size(), 260u);
+  const Text product = deep + kPathSeparator + Cp936(u8"宝贝");
+  ASSERT_TRUE(files_.CreateFolder(product));
+  {
+    const std::unique_ptr<LockedFolder> locked = files_.LockFolder(product, kLockName);
+    ASSERT_NE(locked, nullptr);
+    const std::array<std::string_view, 1> pieces{"notes"};
+    ASSERT_TRUE(locked->AppendFile(Cp936(u8"标题.txt"), pieces));
+    ASSERT_TRUE(locked->AppendFile(Cp936(u8"标题.txt"), pieces));
+  }
+  EXPECT_EQ(files_.ReadFile(product + kPathSeparator + Cp936(u8"标题.txt"), 100).bytes.raw(),
+            "notesnotes");
+  int entries = 0;
+  EXPECT_TRUE(files_.ListFolder(deep, [&](const FolderEntry& entry) {
+    entries += entry.name == Cp936(u8"宝贝") && entry.isFolder;
+  }));
+  EXPECT_EQ(entries, 1);
+
+  files_.DeleteTree(product);
+  EXPECT_EQ(files_.Kind(product), EntryKind::Missing);
+  EXPECT_EQ(files_.Kind(deep), EntryKind::Folder);
+}
+
 // Linux by nature: a file size limit makes writes fail; Windows has no such limit.
 #ifndef _WIN32
 TEST_F(NativeFileSystemTest, AnAppendThatFailsPartWayLeavesTheOldFileWhole) {
