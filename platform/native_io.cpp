@@ -4,8 +4,9 @@
 
 namespace veltrano::platform {
 
-FileContent ReadWhole(std::size_t size, std::size_t sizeLimit,
-                      const std::function<ReadStatus(std::string& bytes, std::size_t& filled)>& readInto) {
+FileContent ReadWhole(
+    std::size_t size, std::size_t sizeLimit,
+    const std::function<ReadStatus(std::string& bytes, std::size_t& filled)>& readInto) {
   if (size > sizeLimit) return {ReadStatus::TooLarge, {}};
   try {
     // One byte more than the file holds, so that the read that finds its end needs no

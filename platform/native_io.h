@@ -31,7 +31,8 @@ ReadStatus ReadRest(NativeFile from, std::string& bytes, std::size_t& filled, st
 
 // The whole of a file of `size` bytes as ReadFile gives it, read by `readInto` (as
 // ReadRest reads): TooLarge past `sizeLimit` or when there is no memory for it.
-FileContent ReadWhole(std::size_t size, std::size_t sizeLimit,
-                      const std::function<ReadStatus(std::string& bytes, std::size_t& filled)>& readInto);
+FileContent ReadWhole(
+    std::size_t size, std::size_t sizeLimit,
+    const std::function<ReadStatus(std::string& bytes, std::size_t& filled)>& readInto);
 
 }  // namespace veltrano::platform

@@ -29,9 +29,11 @@ bool IsPlainCharacter(UChar32 character) {
 bool IsDeviceName(std::string_view utf8) {
   std::string base(utf8.substr(0, utf8.find('.')));
   while (base.ends_with(' ')) base.pop_back();
-  std::transform(base.begin(), base.end(), base.begin(),
-                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-  constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  std::transform(base.begin(), base.end(), base.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN",    "AUX",
+                                                        "NUL", "CONIN$", "CONOUT$"};
   if (std::find(kDevices.begin(), kDevices.end(), base) != kDevices.end()) return true;
   if (!base.starts_with("COM") && !base.starts_with("LPT")) return false;
   const std::string_view number = std::string_view(base).substr(3);

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
+#include "platform/native_io.h"
 #include "platform/posix/native_file_pair.h"
 #include "platform/posix/native_folder_entries.h"
-#include "platform/native_io.h"
 #include "platform/posix/native_names.h"
 #include "platform/temporary_names.h"
 

@@ -1,9 +1,9 @@
 #include "platform/windows/entry_handles.h"
 
 // winternl.h declares NtCreateFile; ntdef.h the reparse data, which winnt.h leaves out.
+#include <ntdef.h>
 #include <winioctl.h>
 #include <winternl.h>
-#include <ntdef.h>
 
 #include <vector>
 
@@ -41,10 +41,9 @@ FileHandle OpenFolder(const std::wstring& path) {
 }
 
 FileHandle OpenEntry(const std::wstring& path) {
-  return FileHandle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                  OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr));
+  return FileHandle(
+      ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 FileHandle OpenAt(HANDLE parent, std::wstring_view name, ACCESS_MASK access) {

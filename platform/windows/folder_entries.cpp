@@ -19,7 +19,8 @@ std::optional<std::vector<WideEntry>> FolderEntries(HANDLE folder) {
     for (;;) {
       const auto& entry = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
       const std::wstring_view name(entry.FileName, entry.FileNameLength / sizeof(WCHAR));
-      if (name != L"." && name != L"..") entries.push_back({std::wstring(name), entry.FileAttributes});
+      if (name != L"." && name != L"..")
+        entries.push_back({std::wstring(name), entry.FileAttributes});
       if (entry.NextEntryOffset == 0) break;
       bytes += entry.NextEntryOffset;
     }

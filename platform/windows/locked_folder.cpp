@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/native_io.h"
 #include "platform/temporary_names.h"
 #include "platform/windows/entry_handles.h"
-#include "platform/native_io.h"
 #include "platform/windows/folder_entries.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/wide_paths.h"
@@ -85,9 +85,9 @@ std::unique_ptr<LockedFolder> NativeLockedFolder::Lock(const std::wstring& folde
   // A deletion of the folder may remove the lock file while we wait for it; the lock
   // then guards nothing, and the lock file the name now leads to is taken instead.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    FileHandle lock(::CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr));
+    FileHandle lock(::CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                  nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!lock.valid() || TypeOf(lock.get()) != EntryType::File || !WaitForLock(lock.get()))
       return nullptr;
     const FileHandle named = OpenEntry(lockPath);

@@ -13,7 +13,8 @@ namespace veltrano::platform {
 class NativeLockedFolder final : public LockedFolder {
  public:
   // `folder` as WidePath gives it, `lockName` as WideName does.
-  static std::unique_ptr<LockedFolder> Lock(const std::wstring& folder, const std::wstring& lockName);
+  static std::unique_ptr<LockedFolder> Lock(const std::wstring& folder,
+                                            const std::wstring& lockName);
   ~NativeLockedFolder() override;
 
   bool AppendFile(TextView name, std::span<const std::string_view> pieces) override;

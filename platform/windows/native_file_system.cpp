@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/native_io.h"
 #include "platform/plain_names.h"
 #include "platform/windows/entry_handles.h"
-#include "platform/native_io.h"
 #include "platform/windows/folder_entries.h"
 #include "platform/windows/locked_folder.h"
 #include "platform/windows/regular_file.h"

@@ -10,8 +10,8 @@ namespace veltrano::platform {
 namespace {
 
 // Enough to list a folder, open its entries through it, and delete it.
-constexpr ACCESS_MASK kDeletion = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES |
-                                  FILE_LIST_DIRECTORY | FILE_TRAVERSE;
+constexpr ACCESS_MASK kDeletion =
+    DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | FILE_LIST_DIRECTORY | FILE_TRAVERSE;
 
 // The entry goes when its last handle closes. A read-only file goes too, as the Linux
 // build deletes one: only its folder's permission counts there.
@@ -63,7 +63,8 @@ class TreeDeletion final {
 
 }  // namespace
 
-void DeleteTreeAt(HANDLE parent, std::wstring_view name, const std::function<void()>& afterListing) {
+void DeleteTreeAt(HANDLE parent, std::wstring_view name,
+                  const std::function<void()>& afterListing) {
   const FileHandle entry = OpenAt(parent, name, kDeletion);
   const std::optional<EntryType> type = entry.valid() ? TypeOf(entry.get()) : std::nullopt;
   if (!type || *type == EntryType::File) return;  // a file at the path stays

@@ -1,9 +1,8 @@
 // Windows by nature: a record that another program holds open (a virus scanner, an
 // editor, a second copy of this program viewing it) cannot be replaced until it lets go.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <filesystem>
@@ -48,7 +47,8 @@ TEST_F(HeldRecordTest, AnAppendWaitsForAHolderThatLetsGoSoon) {
   // Let go a while after the new file is there, when the append has met the holder:
   // well within what it waits for, and long after a first try.
   std::thread holder([&] {
-    while (!HasTemporary(ProductPath(u8"1"))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!HasTemporary(ProductPath(u8"1")))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::CloseHandle(held);
   });

@@ -73,8 +73,8 @@ TEST_F(ProductAdminTest, DeletingLeavesWhatLinksPointTo) {
                     "links nor junctions)";
   }
   std::error_code noFileLinks;  // Windows gives them only to the privileged
-  std::filesystem::create_symlink(outside.path() / "precious.txt",
-                                  ProductPath(u8"3") / "file-link", noFileLinks);
+  std::filesystem::create_symlink(outside.path() / "precious.txt", ProductPath(u8"3") / "file-link",
+                                  noFileLinks);
   DeleteProductFolder(store(), TextView::Raw("3"));
   DeleteProductFolder(store(), TextView::Raw("4"));
   EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"3")));

@@ -67,7 +67,7 @@ TEST_F(ProductIdTest, IdsThatAreNoPlainFolderNameTouchNothingInAnyOperation) {
       "com9.log",
       "LPT1",
       "lpt5.txt",
-      "COM\x81\x30\x86\x31",  // the superscript one, in its four-byte form
+      "COM\x81\x30\x86\x31",      // the superscript one, in its four-byte form
       "lpt\x81\x30\x85\x36.txt",  // the superscript three
       "conin$",
       "CONOUT$.x",

@@ -288,8 +288,8 @@ TEST_F(RecordFilesTest, AppendsFromSeveralProcessesAtOnceKeepEveryEntryAndLogLin
     const std::filesystem::path run(std::u8string(task->begin() + separator + 1, task->end()));
     while (!std::filesystem::exists(run / "start"))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const Store own{files_, clock_, platform::StoredFromUtf8(task->substr(separator + 1)) +
-                                        Ascii("/baobeishuju/")};
+    const Store own{files_, clock_,
+                    platform::StoredFromUtf8(task->substr(separator + 1)) + Ascii("/baobeishuju/")};
     int added = 0;
     for (int append = 0; append < kAppends; ++append) {
       const std::string body = "<" + std::to_string(process * kAppends + append) + ">";

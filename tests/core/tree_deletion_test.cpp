@@ -69,8 +69,9 @@ TEST_F(TreeDeletionTest, ALinkSwappedInForAListedFolderGoesAsALink) {
       linked = testing::MakeFolderLink(outside_.path(), Product() / c.folder);
     });
     files.DeleteTree(ProductText());
-    if (!linked) GTEST_SKIP() << "this system makes no links to folders (wine 8.0 makes neither "
-                                 "symbolic links nor junctions)";
+    if (!linked)
+      GTEST_SKIP() << "this system makes no links to folders (wine 8.0 makes neither "
+                      "symbolic links nor junctions)";
     EXPECT_EQ(TreeSnapshot(outside_.path()), outsideBefore);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Product())));
   }

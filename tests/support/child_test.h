@@ -53,9 +53,10 @@ class ChildTest final {
     const std::string filter =
         std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
     // The variables the child gets anew: its task, and where temporary folders go.
-    const std::vector<std::pair<std::string, std::string>> own = {
-        {kChildTaskVariable, task}, {"TMPDIR", Utf8(scratch)}, {"TMP", Utf8(scratch)},
-        {"TEMP", Utf8(scratch)}};
+    const std::vector<std::pair<std::string, std::string>> own = {{kChildTaskVariable, task},
+                                                                  {"TMPDIR", Utf8(scratch)},
+                                                                  {"TMP", Utf8(scratch)},
+                                                                  {"TEMP", Utf8(scratch)}};
     Start(filter, own);
   }
   ChildTest(const ChildTest&) = delete;
@@ -126,15 +127,15 @@ class ChildTest final {
     environment.push_back(L'\0');
 
     std::wstring program(32767, L'\0');
-    program.resize(::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+    program.resize(
+        ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
     std::wstring commandLine = L"\"" + program + L"\" --gtest_brief=1 " + Wide(filter);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION information{};
-    started_ = running_ =
-        ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                         CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup,
-                         &information) != 0;
+    started_ = running_ = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
+                                           FALSE, CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                                           nullptr, &startup, &information) != 0;
     if (!started_) return;
     ::CloseHandle(information.hThread);
     process_ = information.hProcess;

@@ -9,10 +9,10 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <ntdef.h>
 #include <windows.h>
 #include <winioctl.h>
 #include <winternl.h>
-#include <ntdef.h>
 
 #include <cstring>
 #include <vector>

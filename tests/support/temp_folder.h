@@ -52,7 +52,8 @@ class TempFolder final {
   // The folder as the program names it.
   Text text() const {
     const std::u8string utf8 = path_.u8string();
-    return platform::StoredFromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+    return platform::StoredFromUtf8(
+        std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
   }
 
  private:
