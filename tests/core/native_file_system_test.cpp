@@ -139,6 +139,9 @@ TEST_F(NativeFileSystemTest, PathsLongerThanMaxPathWork) {
   files_.DeleteTree(product);
   EXPECT_EQ(files_.Kind(product), EntryKind::Missing);
   EXPECT_EQ(files_.Kind(deep), EntryKind::Folder);
+  // Whole, as the test folder's own removal cannot on Windows.
+  files_.DeleteTree(folder_.text() + kPathSeparator + level);
+  EXPECT_EQ(files_.Kind(folder_.text() + kPathSeparator + level), EntryKind::Missing);
 }
 
 // Linux by nature: a file size limit makes writes fail; Windows has no such limit.
