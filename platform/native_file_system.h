@@ -4,8 +4,9 @@
 
 namespace veltrano::platform {
 
-// The local file system, names in UTF-8, or in code page 936 bytes where a store brought
-// over from Windows has them (native_names.h).
+// The local file system. On Linux names are UTF-8, or code page 936 bytes where a store
+// brought over from Windows has them (posix/native_names.h); on Windows they are UTF-16
+// and paths may be longer than MAX_PATH.
 class NativeFileSystem final : public FileSystem {
  public:
   // `afterListingForDeletion` runs within DeleteTree each time a folder's entries have
@@ -27,7 +28,8 @@ class NativeFileSystem final : public FileSystem {
 };
 
 // The folder that holds the program file, without a closing separator: "/opt/shop"
-// for /opt/shop/veltrano, and the empty text for a program in the root folder.
+// for /opt/shop/veltrano, and the empty text for a program in the root folder; on
+// Windows "C:\Shop" for C:\Shop\veltrano.exe, and "C:" in the root folder.
 Text ProgramFolder();
 
 }  // namespace veltrano::platform

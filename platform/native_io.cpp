@@ -1,45 +1,24 @@
 #include "platform/native_io.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <vector>
+#include <new>
 
 namespace veltrano::platform {
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-bool CopyRest(int from, int to) {
-  std::vector<char> buffer(1024 * 1024);
-  for (;;) {
-    const ssize_t count = ::read(from, buffer.data(), buffer.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    if (count == 0) return true;
-    if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(count))))
-      return false;
-  }
-}
-
-ReadStatus ReadRest(int from, std::string& bytes, std::size_t& filled, std::size_t limit) {
-  for (;;) {
-    if (filled == bytes.size()) {
-      if (filled > limit) return ReadStatus::TooLarge;
-      bytes.resize(bytes.size() + 64 * 1024);
-    }
-    const ssize_t count = ::read(from, bytes.data() + filled, bytes.size() - filled);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return ReadStatus::Failed;
-    if (count == 0) return ReadStatus::Read;
-    filled += static_cast<std::size_t>(count);
+FileContent ReadWhole(
+    std::size_t size, std::size_t sizeLimit,
+    const std::function<ReadStatus(std::string& bytes, std::size_t& filled)>& readInto) {
+  if (size > sizeLimit) return {ReadStatus::TooLarge, {}};
+  try {
+    // One byte more than the file holds, so that the read that finds its end needs no
+    // room of its own: growing a large buffer would copy it whole.
+    std::string bytes(size + 1, '\0');
+    std::size_t filled = 0;
+    const ReadStatus status = readInto(bytes, filled);
+    if (status != ReadStatus::Read) return {status, {}};
+    bytes.resize(filled);
+    return {ReadStatus::Read, Bytes(std::move(bytes))};
+  } catch (const std::bad_alloc&) {
+    return {ReadStatus::TooLarge, {}};
   }
 }
 

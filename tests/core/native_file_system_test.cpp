@@ -1,24 +1,34 @@
 #include "platform/native_file_system.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
-#include <csignal>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
+#include <string>
+#include <thread>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+#include "support/child_test.h"
 #include "support/disk.h"
+#include "support/links.h"
 #include "support/temp_folder.h"
 
 namespace veltrano::platform {
 namespace {
 
+using testing::ChildTask;
+using testing::ChildTest;
 using testing::Native;
 using testing::ReadDisk;
 using testing::TempFolder;
@@ -136,6 +146,50 @@ TEST_F(NativeFileSystemTest, AppendsCopyEveryOldByteOfFilesLargerThanOneBuffer) 
   EXPECT_EQ(EntryCount(), 3);
 }
 
+TEST_F(NativeFileSystemTest, NamesWindowsWouldAlterAreNotPlainOnAnySystem) {
+  // The store trims spaces before it asks, so only the file system sees these.
+  for (const Ascii name : {Ascii("a "), Ascii("a. "), Ascii("a . .")})
+    EXPECT_FALSE(files_.IsPlainName(name)) << name.view();
+  EXPECT_TRUE(files_.IsPlainName(Ascii(" a")));
+}
+
+// Past the 260 characters of MAX_PATH, short of what a path may be on the Linux that
+// wine runs on.
+TEST_F(NativeFileSystemTest, PathsLongerThanMaxPathWork) {
+  const Text level = Text::Raw(std::string(40, 'd'));
+  Text deep = folder_.text();
+  for (int depth = 0; depth < 8; ++depth) {
+    deep = deep + kPathSeparator + level;
+    ASSERT_TRUE(files_.CreateFolder(deep)) << depth;
+  }
+  ASSERT_GT(deep.size(), 260u);
+  const Text product = deep + kPathSeparator + Cp936(u8"宝贝");
+  ASSERT_TRUE(files_.CreateFolder(product));
+  {
+    const std::unique_ptr<LockedFolder> locked = files_.LockFolder(product, kLockName);
+    ASSERT_NE(locked, nullptr);
+    const std::array<std::string_view, 1> pieces{"notes"};
+    ASSERT_TRUE(locked->AppendFile(Cp936(u8"标题.txt"), pieces));
+    ASSERT_TRUE(locked->AppendFile(Cp936(u8"标题.txt"), pieces));
+  }
+  EXPECT_EQ(files_.ReadFile(product + kPathSeparator + Cp936(u8"标题.txt"), 100).bytes.raw(),
+            "notesnotes");
+  int entries = 0;
+  EXPECT_TRUE(files_.ListFolder(deep, [&](const FolderEntry& entry) {
+    entries += entry.name == Cp936(u8"宝贝") && entry.isFolder;
+  }));
+  EXPECT_EQ(entries, 1);
+
+  files_.DeleteTree(product);
+  EXPECT_EQ(files_.Kind(product), EntryKind::Missing);
+  EXPECT_EQ(files_.Kind(deep), EntryKind::Folder);
+  // Whole, as the test folder's own removal cannot on Windows.
+  files_.DeleteTree(folder_.text() + kPathSeparator + level);
+  EXPECT_EQ(files_.Kind(folder_.text() + kPathSeparator + level), EntryKind::Missing);
+}
+
+// Linux by nature: a file size limit makes writes fail; Windows has no such limit.
+#ifndef _WIN32
 TEST_F(NativeFileSystemTest, AnAppendThatFailsPartWayLeavesTheOldFileWhole) {
   const std::filesystem::path record = folder_.path() / "record.txt";
   const std::string big(100000, 'x');
@@ -157,13 +211,14 @@ TEST_F(NativeFileSystemTest, AnAppendThatFailsPartWayLeavesTheOldFileWhole) {
     std::filesystem::remove(record);
   }
 }
+#endif
 
 TEST_F(NativeFileSystemTest, AnAppendRemovesWhatKilledAppendsToTheSameFileLeft) {
   WriteDisk(folder_.path() / Native(u8"标题.txt"), "old");
   const std::u8string kept[] = {
       u8"标题.txt.veltrano-abc12",       // not the pattern of ours
       u8"标题.txt.veltrano-abc1234",     //
-      u8"标题.txt.veltrano-abc12.",      //
+      u8"标题.txt.veltrano-abc12-",      //
       u8"操作日志.txt.veltrano-abc123",  // another file's: its own append removes it
       u8"notes.veltrano-abc123",
   };
@@ -180,21 +235,33 @@ TEST_F(NativeFileSystemTest, AnAppendRemovesWhatKilledAppendsToTheSameFileLeft) 
   EXPECT_EQ(names, expected);
 }
 
-// Appends to a large record, each killed at a random moment of its copy.
+// Appends to a large record, each in a child process killed at a random moment of its
+// copy.
 TEST_F(NativeFileSystemTest, KilledAppendsLeaveTheRecordWholeAndAtMostOneTemporary) {
+  if (const std::optional<std::string> folder = ChildTask()) {
+    const std::unique_ptr<LockedFolder> locked =
+        files_.LockFolder(StoredFromUtf8(*folder), kLockName);
+    ASSERT_NE(locked, nullptr);
+    const std::array<std::string_view, 1> plus{"+"};
+    for (;;) locked->AppendFile(Cp936(u8"标题.txt"), plus);
+  }
   const std::string old(4'000'000, 'r');
   const std::filesystem::path record = folder_.path() / Native(u8"标题.txt");
   WriteDisk(record, old);
+  const TempFolder scratch;
+  const std::u8string folder = folder_.path().u8string();
   std::mt19937 random(5);
   for (int kill = 0; kill < 12; ++kill) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (;;) Append(u8"标题.txt", "+");
-    }
-    ::usleep(std::uniform_int_distribution<useconds_t>(0, 40'000)(random));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    ChildTest child(std::string(folder.begin(), folder.end()), scratch.path());
+    ASSERT_TRUE(child.started());
+    // Once it has appended, it is appending all the time: a kill at a random moment
+    // from then on meets it anywhere in an append.
+    for (std::error_code error; std::filesystem::file_size(record, error) <= old.size();)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution(0, 40'000)(random)));
+    child.Kill();
+    child.Wait();
 
     const std::string now = ReadDisk(record);
     ASSERT_TRUE(now.starts_with(old) &&
@@ -212,22 +279,26 @@ TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlags) {
   WriteDisk(folder_.path() / "file.txt", "x");
   TempFolder outside;
   WriteDisk(outside.path() / "precious", "x");
-  std::filesystem::create_directory_symlink(outside.path(), folder_.path() / "link");
+  std::map<std::string, std::pair<bool, bool>> expected{
+      {"\xB1\xA6\xB1\xB4", {true, false}},
+      {".hidden", {true, false}},
+      {"file.txt", {false, false}},
+  };
+  // Wine 8.0 makes no links: the rest still counts there.
+  const bool linked = testing::MakeFolderLink(outside.path(), folder_.path() / "link");
+  if (linked) expected["link"] = {true, true};
 
   std::map<std::string, std::pair<bool, bool>> entries;  // name: folder, link
   ASSERT_TRUE(files_.ListFolder(folder_.text(), [&](const FolderEntry& entry) {
     entries[entry.name.raw()] = {entry.isFolder, entry.isLink};
   }));
-  const std::map<std::string, std::pair<bool, bool>> expected{
-      {"\xB1\xA6\xB1\xB4", {true, false}},
-      {".hidden", {true, false}},
-      {"file.txt", {false, false}},
-      {"link", {true, true}},
-  };
   EXPECT_EQ(entries, expected);
   EXPECT_FALSE(files_.ListFolder(PathOf(u8"无"), [](const FolderEntry&) {}));
+  EXPECT_FALSE(files_.ListFolder(PathOf(u8"file.txt"), [](const FolderEntry&) {}));
 
-  EXPECT_EQ(files_.Kind(PathOf(u8"link")), EntryKind::Link);
+  if (linked) {
+    EXPECT_EQ(files_.Kind(PathOf(u8"link")), EntryKind::Link);
+  }
   EXPECT_EQ(files_.Kind(PathOf(u8"宝贝")), EntryKind::Folder);
   EXPECT_EQ(files_.Kind(PathOf(u8"file.txt")), EntryKind::File);
   EXPECT_EQ(files_.Kind(PathOf(u8"无")), EntryKind::Missing);

@@ -8,6 +8,7 @@
 
 #include "store/product_folders.h"
 #include "support/disk.h"
+#include "support/links.h"
 #include "support/store_fixture.h"
 
 namespace veltrano {
@@ -42,10 +43,13 @@ TEST_F(ProductAdminTest, AnEmptyTextDoesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(StoragePath()));
 }
 
-TEST_F(ProductAdminTest, DeletingRemovesTheWholeTreeButLeavesDotEntriesAndWhatLinksPointTo) {
+TEST_F(ProductAdminTest, DeletingRemovesTheWholeTreeButLeavesDotEntries) {
   std::filesystem::create_directories(ProductPath(u8"1") / "sub" / "deeper");
   WriteDisk(ProductPath(u8"1") / "sub" / "deeper" / "f.txt", "x");
   WriteDisk(ProductPath(u8"1") / Native(u8"标题.txt"), "x");
+  const std::filesystem::path readOnly = ProductPath(u8"1") / "sub" / "ro.txt";
+  WriteDisk(readOnly, "x");
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
   EXPECT_TRUE(DeleteProductFolder(store(), TextView::Raw(" 1 ")).refillList);
   EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"1")));
 
@@ -56,20 +60,26 @@ TEST_F(ProductAdminTest, DeletingRemovesTheWholeTreeButLeavesDotEntriesAndWhatLi
   EXPECT_TRUE(std::filesystem::exists(ProductPath(u8"2") / ".keep"));
   EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"2") / "sub"));
 
+  EXPECT_TRUE(DeleteProductFolder(store(), TextView::Raw("never")).refillList);
+}
+
+TEST_F(ProductAdminTest, DeletingLeavesWhatLinksPointTo) {
   TempFolder outside;
   WriteDisk(outside.path() / "precious.txt", "x");
   std::filesystem::create_directory(ProductPath(u8"3"));
-  std::filesystem::create_directory_symlink(outside.path(), ProductPath(u8"3") / "folder-link");
-  std::filesystem::create_symlink(outside.path() / "precious.txt",
-                                  ProductPath(u8"3") / "file-link");
-  std::filesystem::create_directory_symlink(outside.path(), ProductPath(u8"4"));
+  if (!testing::MakeFolderLink(outside.path(), ProductPath(u8"3") / "folder-link") ||
+      !testing::MakeFolderLink(outside.path(), ProductPath(u8"4"))) {
+    GTEST_SKIP() << "this system makes no links to folders (wine 8.0 makes neither symbolic "
+                    "links nor junctions)";
+  }
+  std::error_code noFileLinks;  // Windows gives them only to the privileged
+  std::filesystem::create_symlink(outside.path() / "precious.txt", ProductPath(u8"3") / "file-link",
+                                  noFileLinks);
   DeleteProductFolder(store(), TextView::Raw("3"));
   DeleteProductFolder(store(), TextView::Raw("4"));
   EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"3")));
-  EXPECT_FALSE(std::filesystem::is_symlink(ProductPath(u8"4")));
+  EXPECT_FALSE(testing::IsLink(ProductPath(u8"4")));
   EXPECT_EQ(ReadDisk(outside.path() / "precious.txt"), "x");
-
-  EXPECT_TRUE(DeleteProductFolder(store(), TextView::Raw("never")).refillList);
 }
 
 TEST_F(ProductAdminTest, ListingGivesFoldersNotStartingWithADotAndDispatchesAfterEach) {

@@ -52,6 +52,25 @@ TEST_F(ProductIdTest, IdsThatAreNoPlainFolderNameTouchNothingInAnyOperation) {
       Repeat(std::string("\xB1\xA6"), 86),
       // A folder no listing shows.
       ".hidden",
+      // Names Windows alters (it drops trailing dots and spaces) or takes for a device
+      // in every folder, with or without an extension and in any case of letters.
+      "a.b..",
+      "a.",
+      "a.\xA1\xA1",  // trimmed to "a."
+      "con",
+      "PRN",
+      "Aux",
+      "nul.txt",
+      "con.tar.gz",
+      "NUL .txt",
+      "Com1",
+      "com9.log",
+      "LPT1",
+      "lpt5.txt",
+      "COM\x81\x30\x86\x31",      // the superscript one, in its four-byte form
+      "lpt\x81\x30\x85\x36.txt",  // the superscript three
+      "conin$",
+      "CONOUT$.x",
       // The earlier rules.
       "   ",
       "\xA1\xA1",
@@ -98,7 +117,13 @@ TEST_F(ProductIdTest, NamesTheFileSystemCanHoldAreProducts) {
       {"\x81\x5C\x81\x7C", u8"乗亅"},  // second bytes that look like "\" and "|"
       // 255 bytes in UTF-8.
       {Repeat(std::string("\xB1\xA6"), 85), Repeat(std::u8string(u8"宝"), 85)},
-      {"a.b..", u8"a.b.."},
+      {"a.b", u8"a.b"},
+      // Beside the devices: not one of them.
+      {"com10", u8"com10"},
+      {"COM0", u8"COM0"},
+      {"lpt", u8"lpt"},
+      {"console.txt", u8"console.txt"},
+      {"COM\xA3\xB1", u8"COM１"},  // the full-width digit is no device's
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CreateProductFolder(store(), TextView::Raw(c.id)).message, Message::None) << c.id;

@@ -1,18 +1,26 @@
 #include "store/record_files.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
+#endif
 
 #include "store/date_time_text.h"
 #include "store/product_admin.h"
+#include "support/child_test.h"
 #include "support/disk.h"
 #include "support/failing_file_system.h"
 #include "support/store_fixture.h"
@@ -191,6 +199,10 @@ TEST_F(RecordFilesTest, ThreeAppendsSeparateTheirEntriesAsTyped) {
             "\r\n\r\n" + header + "a\r\n\r\n\r\n" + header + "b\r\n\r\n" + header + "c");
 }
 
+// Linux by nature, the next two: FIFOs, and a limit on the address space. Windows has
+// neither; its special files (folders, reparse points) are refused as records by the
+// native file system's tests.
+#ifndef _WIN32
 TEST_F(RecordFilesTest, SpecialFilesOfARecordsNameNeverBlock) {
   std::filesystem::create_directory(ProductPath(u8"9"));
   for (const std::u8string_view name : {std::u8string_view(u8"标题.txt"), kLogName})
@@ -264,41 +276,40 @@ TEST_F(RecordFilesTest, LargeRecordsLoadOnceOrNotAtAllAndNeverEndTheProgram) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: past the bound, 2: 64 MB, 4: no memory for it";
 }
 
+#endif
+
 // Two copies of the program, or two computers sharing the store, appending to one
-// product at once.
+// product at once: each child appends its share, once all have started.
 TEST_F(RecordFilesTest, AppendsFromSeveralProcessesAtOnceKeepEveryEntryAndLogLine) {
   constexpr int kProcesses = 4, kAppends = 100;
-  std::filesystem::create_directory(ProductPath(u8"8"));
-  int start[2];
-  ASSERT_EQ(::pipe(start), 0);
-  std::vector<pid_t> children;
-  for (int process = 0; process < kProcesses; ++process) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(start[1]);
-      char ignored;
-      static_cast<void>(::read(start[0], &ignored, 1));  // all start when the pipe closes
-      platform::NativeFileSystem files;
-      const Store own{files, clock_, store().root};
-      int added = 0;
-      for (int append = 0; append < kAppends; ++append) {
-        const std::string body = "<" + std::to_string(process * kAppends + append) + ">";
-        added += AppendRecord(own, TextView::Raw("8"), TextView::Raw(body), RecordKind::Titles) ==
-                 Message::Added;
-      }
-      ::_exit(added == kAppends ? 0 : 1);
+  if (const std::optional<std::string> task = testing::ChildTask()) {
+    const std::size_t separator = task->find('|');
+    const int process = std::stoi(task->substr(0, separator));
+    const std::filesystem::path run(std::u8string(task->begin() + separator + 1, task->end()));
+    while (!std::filesystem::exists(run / "start"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Store own{files_, clock_,
+                    platform::StoredFromUtf8(task->substr(separator + 1)) + Ascii("/baobeishuju/")};
+    int added = 0;
+    for (int append = 0; append < kAppends; ++append) {
+      const std::string body = "<" + std::to_string(process * kAppends + append) + ">";
+      added += AppendRecord(own, TextView::Raw("8"), TextView::Raw(body), RecordKind::Titles) ==
+               Message::Added;
     }
-    children.push_back(child);
+    EXPECT_EQ(added, kAppends);
+    return;
   }
-  ::close(start[0]);
-  ::close(start[1]);
-  for (const pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every append said so";
+  std::filesystem::create_directory(ProductPath(u8"8"));
+  const testing::TempFolder scratch;
+  const std::u8string run = runFolder_.path().u8string();
+  std::vector<std::unique_ptr<testing::ChildTest>> children;
+  for (int process = 0; process < kProcesses; ++process) {
+    children.push_back(std::make_unique<testing::ChildTest>(
+        std::to_string(process) + "|" + std::string(run.begin(), run.end()), scratch.path()));
+    ASSERT_TRUE(children.back()->started());
   }
-
+  WriteDisk(runFolder_.path() / "start", "");
+  for (const auto& child : children) EXPECT_EQ(child->Wait(), 0) << "every append said so";
   const std::string record = ReadDisk(ProductPath(u8"8") / Native(u8"标题.txt"));
   const std::string log = ReadDisk(ProductPath(u8"8") / Native(kLogName));
   const auto count = [](const std::string& text, const std::string& part) {

@@ -2,20 +2,26 @@
 // disk would have it: links swapped in while the deletion runs, trees deeper than a
 // path may be long, another file system mounted inside.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "platform/native_file_system.h"
 #include "support/disk.h"
+#include "support/links.h"
 #include "support/temp_folder.h"
 #include "support/tree_snapshot.h"
 
@@ -56,39 +62,67 @@ TEST_F(TreeDeletionTest, ALinkSwappedInForAListedFolderGoesAsALink) {
     fs::create_directories(Product() / "sub" / "deeper");
     const auto outsideBefore = TreeSnapshot(outside_.path());
     int listings = 0;
+    bool linked = false;
     NativeFileSystem files([&] {
       if (++listings != c.listing) return;
       fs::remove_all(Product() / c.folder);
-      fs::create_directory_symlink(outside_.path(), Product() / c.folder);
+      linked = testing::MakeFolderLink(outside_.path(), Product() / c.folder);
     });
     files.DeleteTree(ProductText());
+    if (!linked)
+      GTEST_SKIP() << "this system makes no links to folders (wine 8.0 makes neither "
+                      "symbolic links nor junctions)";
     EXPECT_EQ(TreeSnapshot(outside_.path()), outsideBefore);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Product())));
   }
 }
 
-TEST_F(TreeDeletionTest, TreesDeeperThanAPathMayBeLongGoWhole) {
-  // 200 levels of 40-character names: about twice what a path may hold.
-  const std::string name(40, 'd');
-  int folder = ::open(Product().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(folder, 0);
-  for (int level = 0; level < 200; ++level) {
-    ASSERT_EQ(::mkdirat(folder, name.c_str(), 0777), 0);
-    const int deeper = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef _WIN32
+// Past MAX_PATH, and short of the 4096 bytes that a path may have on the Linux below wine.
+constexpr int kLevels = 20;
+static_assert(kLevels * 41 > MAX_PATH);
+
+// Below `folder`, `levels` nested folders named `name`, and a file at the bottom.
+bool MakeDeepTree(const fs::path& folder, const std::string& name, int levels) {
+  std::wstring path = LR"(\\?\)" + fs::absolute(folder).wstring();
+  for (int level = 0; level < levels; ++level) {
+    path += L'\\' + std::wstring(name.begin(), name.end());
+    if (!::CreateDirectoryW(path.c_str(), nullptr)) return false;
+  }
+  const HANDLE file = ::CreateFileW((path + L"\\bottom.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return file != INVALID_HANDLE_VALUE && ::CloseHandle(file);
+}
+#else
+constexpr int kLevels = 200;
+static_assert(kLevels * 41 > PATH_MAX);
+
+bool MakeDeepTree(const fs::path& top, const std::string& name, int levels) {
+  int folder = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int level = 0; level < levels && folder >= 0; ++level) {
+    const int deeper = ::mkdirat(folder, name.c_str(), 0777) == 0
+                           ? ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : -1;
     ::close(folder);
     folder = deeper;
-    ASSERT_GE(folder, 0);
   }
+  if (folder < 0) return false;
   const int file = ::openat(folder, "bottom.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  ASSERT_GE(file, 0);
-  ::close(file);
   ::close(folder);
-  static_assert(200 * 41 > PATH_MAX);
+  return file >= 0 && ::close(file) == 0;
+}
+#endif
 
+TEST_F(TreeDeletionTest, TreesDeeperThanAPathMayBeLongGoWhole) {
+  // Levels of 40-character names, more than a path may hold.
+  ASSERT_TRUE(MakeDeepTree(Product(), std::string(40, 'd'), kLevels));
   NativeFileSystem().DeleteTree(ProductText());
   EXPECT_FALSE(fs::exists(Product()));
 }
 
+// Linux by nature: a mount namespace of its own. A volume mounted on a folder of
+// Windows is a reparse point that no wine can make.
+#ifndef _WIN32
 // Another file system, or a bind mount of a folder of this one, mounted inside the
 // product. In a child process with a mount namespace of its own, so that the mount
 // never outlives the test.
@@ -119,6 +153,7 @@ TEST_F(TreeDeletionTest, AFileSystemMountedInsideIsNotEntered) {
   EXPECT_TRUE(fs::is_directory(Product() / "sub" / "mounted"));
   EXPECT_FALSE(fs::exists(Product() / "h.txt"));
 }
+#endif
 
 }  // namespace
 }  // namespace veltrano::platform

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/disk.h"
+#include "support/links.h"
 
 namespace veltrano::testing {
 
@@ -19,13 +20,15 @@ inline std::map<std::string, std::string> TreeSnapshot(const std::filesystem::pa
   for (fs::recursive_directory_iterator at(folder, error), end; !error && at != end;
        at.increment(error)) {
     const fs::path& path = at->path();
-    const std::string name = path.lexically_relative(folder).string();
-    if (at->is_symlink()) {
-      entries[name] = "link to " + fs::read_symlink(path).string();
+    const std::u8string name = path.lexically_relative(folder).u8string();
+    std::string& entry = entries[std::string(name.begin(), name.end())];
+    if (IsLink(path)) {
+      entry = LinkText(path);
+      at.disable_recursion_pending();
     } else if (at->is_directory()) {
-      entries[name] = "folder";
+      entry = "folder";
     } else {
-      entries[name] = "file " + ReadDisk(path);
+      entry = "file " + ReadDisk(path);
     }
   }
   return entries;

@@ -1,10 +1,6 @@
-#include "platform/native_names.h"
+#include "platform/posix/native_names.h"
 
 #include <sys/stat.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
-#include <climits>
 
 #include "platform/file_system.h"
 #include "platform/stored_text.h"
@@ -15,12 +11,6 @@ namespace {
 bool Exists(const std::string& native) {
   struct stat status {};
   return ::lstat(native.c_str(), &status) == 0;
-}
-
-bool IsPlainCharacter(UChar32 character) {
-  constexpr std::u32string_view kForbidden = U"/\\:*?\"<>|";
-  return character >= 0 && character != 0xFFFD && u_charType(character) != U_CONTROL_CHAR &&
-         kForbidden.find(static_cast<char32_t>(character)) == std::u32string_view::npos;
 }
 
 }  // namespace
@@ -55,18 +45,6 @@ std::optional<std::string> WindowsName(TextView name) {
 Text StoredName(std::string_view native) {
   if (!IsUtf8(native) && IsCp936(native)) return Text::Raw(std::string(native));
   return StoredFromUtf8(native);
-}
-
-bool IsPlainNativeName(TextView name) {
-  const std::string native = NativeName(name);
-  if (native.empty() || native == "." || native == ".." || native.size() > NAME_MAX) return false;
-  const auto length = static_cast<int32_t>(native.size());
-  for (int32_t at = 0; at < length;) {
-    UChar32 character = 0;
-    U8_NEXT(native.data(), at, length, character);
-    if (!IsPlainCharacter(character)) return false;
-  }
-  return true;
 }
 
 }  // namespace veltrano::platform

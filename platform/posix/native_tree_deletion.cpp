@@ -1,4 +1,4 @@
-#include "platform/native_tree_deletion.h"
+#include "platform/posix/native_tree_deletion.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/file_descriptor.h"
-#include "platform/native_folder_entries.h"
+#include "platform/posix/file_descriptor.h"
+#include "platform/posix/native_folder_entries.h"
 
 namespace veltrano::platform {
 namespace {

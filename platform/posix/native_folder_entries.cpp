@@ -1,4 +1,4 @@
-#include "platform/native_folder_entries.h"
+#include "platform/posix/native_folder_entries.h"
 
 #include <dirent.h>
 #include <fcntl.h>

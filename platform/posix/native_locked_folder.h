@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace veltrano::platform {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace veltrano::platform {
 

@@ -8,15 +8,16 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <new>
 #include <string>
 #include <utility>
 
-#include "platform/file_descriptor.h"
-#include "platform/native_file_pair.h"
-#include "platform/native_locked_folder.h"
-#include "platform/native_names.h"
-#include "platform/native_tree_deletion.h"
+#include "platform/native_io.h"
+#include "platform/plain_names.h"
+#include "platform/posix/file_descriptor.h"
+#include "platform/posix/native_file_pair.h"
+#include "platform/posix/native_locked_folder.h"
+#include "platform/posix/native_names.h"
+#include "platform/posix/native_tree_deletion.h"
 #include "platform/stored_text.h"
 
 namespace veltrano::platform {
@@ -63,7 +64,7 @@ class NativeFileStream final : public FileStream {
 }  // namespace
 
 bool NativeFileSystem::IsPlainName(TextView name) {
-  return IsPlainNativeName(name);
+  return IsPlainFileName(name);
 }
 
 EntryKind NativeFileSystem::Kind(TextView path) {
@@ -124,20 +125,9 @@ FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
   const FilePair file(folder.get(), name);
   if (file.failed()) return {ReadStatus::Failed, {}};
   if (!file.exists()) return {ReadStatus::Missing, {}};
-  const std::size_t size = file.size();
-  if (size > sizeLimit) return {ReadStatus::TooLarge, {}};
-  try {
-    // One byte more than the file holds, so that the read that finds its end needs no
-    // room of its own: growing a large buffer would copy it whole.
-    std::string bytes(size + 1, '\0');
-    std::size_t filled = 0;
-    const ReadStatus status = file.ReadInto(bytes, filled, sizeLimit);
-    if (status != ReadStatus::Read) return {status, {}};
-    bytes.resize(filled);
-    return {ReadStatus::Read, Bytes(std::move(bytes))};
-  } catch (const std::bad_alloc&) {
-    return {ReadStatus::TooLarge, {}};
-  }
+  return ReadWhole(file.size(), sizeLimit, [&](std::string& bytes, std::size_t& filled) {
+    return file.ReadInto(bytes, filled, sizeLimit);
+  });
 }
 
 OpenedFile NativeFileSystem::OpenFile(TextView path) {

@@ -14,9 +14,6 @@
 
 namespace veltrano::platform {
 
-// Marks the temporary file of an append beside the file it is to replace.
-inline constexpr std::string_view kTemporaryMark = ".veltrano-";
-
 // The UTF-8 name of a stored path or name.
 std::string NativeName(TextView path);
 
@@ -32,9 +29,5 @@ std::optional<std::string> WindowsName(TextView name);
 // The stored text of a name the file system gave: UTF-8 converted, and code page 936
 // bytes that are no UTF-8 taken as they are.
 Text StoredName(std::string_view native);
-
-// See FileSystem::IsPlainName. Checked on the UTF-8 name, never shorter than the
-// code page 936 one: a name that passes holds no separator in either.
-bool IsPlainNativeName(TextView name);
 
 }  // namespace veltrano::platform

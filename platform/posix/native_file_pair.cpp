@@ -1,4 +1,4 @@
-#include "platform/native_file_pair.h"
+#include "platform/posix/native_file_pair.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/native_io.h"
-#include "platform/native_names.h"
+#include "platform/posix/native_names.h"
 
 namespace veltrano::platform {
 namespace {

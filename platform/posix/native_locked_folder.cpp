@@ -1,17 +1,15 @@
-#include "platform/native_locked_folder.h"
+#include "platform/posix/native_locked_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <random>
 
-#include "platform/native_file_pair.h"
-#include "platform/native_folder_entries.h"
 #include "platform/native_io.h"
-#include "platform/native_names.h"
+#include "platform/posix/native_file_pair.h"
+#include "platform/posix/native_folder_entries.h"
+#include "platform/posix/native_names.h"
+#include "platform/temporary_names.h"
 
 namespace veltrano::platform {
 namespace {
@@ -33,19 +31,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-constexpr std::size_t kTemporaryLetters = 6;
-
-// A new file in `folder` named after the file it is to replace, for instance
-// "标题.txt.veltrano-Q3x9Zb".
+// A new file in `folder` named after the file it is to replace.
 FileDescriptor CreateTemporary(int folder, const std::string& native, mode_t mode,
                                std::string& temporary) {
-  static constexpr std::string_view kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = native + std::string(kTemporaryMark);
-    for (std::size_t letter = 0; letter < kTemporaryLetters; ++letter)
-      temporary += kLetters[random() % kLetters.size()];
+    temporary = native + NewTemporarySuffix();
     FileDescriptor file(
         ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (file.valid() || errno != EEXIST) return file;
@@ -53,21 +43,11 @@ FileDescriptor CreateTemporary(int folder, const std::string& native, mode_t mod
   return FileDescriptor(-1);
 }
 
-bool IsTemporaryOf(std::string_view entry, const std::string& native) {
-  if (!entry.starts_with(native)) return false;
-  entry.remove_prefix(native.size());
-  if (!entry.starts_with(kTemporaryMark)) return false;
-  entry.remove_prefix(kTemporaryMark.size());
-  return entry.size() == kTemporaryLetters && std::all_of(entry.begin(), entry.end(), [](char c) {
-           return std::isalnum(static_cast<unsigned char>(c)) != 0;
-         });
-}
-
 // Removes what appends to `native` that were killed half-way left behind. Safe only
 // under the lock: then no temporary file of that name belongs to a live append.
 void RemoveLeftovers(int folder, const std::string& native) {
   for (const std::string& entry : FolderEntryNames(folder)) {
-    if (IsTemporaryOf(entry, native)) ::unlinkat(folder, entry.c_str(), 0);
+    if (IsTemporaryOf<char>(entry, native)) ::unlinkat(folder, entry.c_str(), 0);
   }
 }
 

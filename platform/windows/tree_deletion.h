@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string_view>
+
+namespace veltrano::platform {
+
+// Deletes the entry `name` of the open folder `parent` with everything below it, as
+// FileSystem::DeleteTree says. `afterListing` runs each time a folder's entries have
+// been collected, before any of them goes: tests change the tree there.
+void DeleteTreeAt(HANDLE parent, std::wstring_view name, const std::function<void()>& afterListing);
+
+}  // namespace veltrano::platform
