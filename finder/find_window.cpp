@@ -50,18 +50,18 @@ QTreeWidgetItem* RowOf(const FoundHit& hit, std::size_t index) {
 
 }  // namespace
 
-FindWindow::FindWindow(const Store& store, HitOpener opener)
+FinderWindow::FinderWindow(const Store& store, HitOpener opener)
     : store_(store), opener_(std::move(opener)) {
   shell::SetUpFixedWindow(this, QStringLiteral("在所有记录中查找"), QSize(780, 560),
                           [this] { EscapePressed(); });
   BuildControls();
 }
 
-FindWindow::~FindWindow() {
+FinderWindow::~FinderWindow() {
   StopAll();
 }
 
-void FindWindow::BuildControls() {
+void FinderWindow::BuildControls() {
   Place<QLabel>(this, "查找内容标签", {12, 14, 64, 24}, QStringLiteral("查找内容："));
   what_ = Place<QLineEdit>(this, "查找内容", {80, 14, 560, 24});
   what_->setMaxLength(200);
@@ -96,15 +96,15 @@ void FindWindow::BuildControls() {
   results_->setColumnWidth(1, 100);
   results_->setColumnWidth(2, 160);
 
-  shell::ConnectHandler(what_, &QLineEdit::returnPressed, this, &FindWindow::StartSearch);
-  shell::ConnectHandler(searchButton_, &QPushButton::clicked, this, &FindWindow::SearchOrStop);
+  shell::ConnectHandler(what_, &QLineEdit::returnPressed, this, &FinderWindow::StartSearch);
+  shell::ConnectHandler(searchButton_, &QPushButton::clicked, this, &FinderWindow::SearchOrStop);
   connect(results_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* row) {
     const shell::RunningHandler running(this);
     OpenHit(row);
   });
 }
 
-void FindWindow::SearchOrStop() {
+void FinderWindow::SearchOrStop() {
   if (run_) {
     StopSearch();
   } else {
@@ -112,7 +112,7 @@ void FindWindow::SearchOrStop() {
   }
 }
 
-void FindWindow::EscapePressed() {
+void FinderWindow::EscapePressed() {
   if (run_) {
     StopSearch();
   } else {
@@ -120,7 +120,7 @@ void FindWindow::EscapePressed() {
   }
 }
 
-void FindWindow::StartSearch() {
+void FinderWindow::StartSearch() {
   if (run_) {
     run_->Stop();
     stopping_.push_back(std::move(run_));
@@ -135,16 +135,16 @@ void FindWindow::StartSearch() {
   listLimit_ = request.listLimit;
   searchButton_->setText(QStringLiteral("停止"));
   ShowTally({}, Phase::Running);
-  QPointer<FindWindow> window = this;
+  QPointer<FinderWindow> window = this;
   run_ = std::make_unique<FindRun>(store_, std::move(request), [window] {
-    QMetaObject::invokeMethod(window, &FindWindow::TakeFound, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window, &FinderWindow::TakeFound, Qt::QueuedConnection);
   });
   QTimer::singleShot(kMomentMilliseconds, this, [this, run = run_.get()] {
     if (run_.get() == run) progress_->show();
   });
 }
 
-void FindWindow::StopSearch() {
+void FinderWindow::StopSearch() {
   if (!run_) return;
   run_->Stop();
   stopping_.push_back(std::move(run_));
@@ -153,7 +153,7 @@ void FindWindow::StopSearch() {
   ShowTally(tally_, Phase::Stopped);
 }
 
-void FindWindow::TakeFound() {
+void FinderWindow::TakeFound() {
   std::erase_if(stopping_, [](const std::unique_ptr<FindRun>& run) { return run->Take().finished; });
   if (!run_) return;
   FindRun::Batch batch = run_->Take();
@@ -170,7 +170,7 @@ void FindWindow::TakeFound() {
   progress_->hide();
 }
 
-void FindWindow::ShowTally(const FindTally& tally, Phase phase) {
+void FinderWindow::ShowTally(const FindTally& tally, Phase phase) {
   tally_ = tally;
   QString text = QStringLiteral("找到 %1 处，在 %2 个商品中").arg(tally.hits).arg(tally.products);
   if (tally.hits > listLimit_) text += QStringLiteral("，列出前 %1 处").arg(listLimit_);
@@ -181,20 +181,20 @@ void FindWindow::ShowTally(const FindTally& tally, Phase phase) {
   progress_->setValue(static_cast<int>(tally.productsSearched));
 }
 
-void FindWindow::OpenHit(const QTreeWidgetItem* row) {
+void FinderWindow::OpenHit(const QTreeWidgetItem* row) {
   if (row == nullptr) return;
   const auto index = static_cast<std::size_t>(row->data(0, Qt::UserRole).toULongLong());
   if (index >= found_.size()) return;
   if (!opener_(found_[index])) shell::ShowMessage(Message::MainWindowClosed);
 }
 
-void FindWindow::StopAll() {
+void FinderWindow::StopAll() {
   if (run_) stopping_.push_back(std::move(run_));
   for (const std::unique_ptr<FindRun>& run : stopping_) run->Stop();
   stopping_.clear();  // each waits for its thread
 }
 
-void FindWindow::closeEvent(QCloseEvent* event) {
+void FinderWindow::closeEvent(QCloseEvent* event) {
   // Before the program can end: a search must not outlive the store it reads.
   StopAll();
   QWidget::closeEvent(event);
@@ -202,9 +202,9 @@ void FindWindow::closeEvent(QCloseEvent* event) {
 
 void OpenFindWindow(const Store& store, HitOpener opener) {
   // A closed window may still be finishing a handler; it counts as gone.
-  static QPointer<FindWindow> open;
+  static QPointer<FinderWindow> open;
   if (shell::ShowAgain(open)) return;
-  auto* window = new FindWindow(store, std::move(opener));
+  auto* window = new FinderWindow(store, std::move(opener));
   open = window;
   window->show();
   window->activateWindow();

@@ -24,12 +24,12 @@ using HitOpener = std::function<bool(const FoundHit&)>;
 // entry stamp and line. It has no owner and is not modal; at most one is open at a time.
 // The search runs on a thread of its own and can be stopped: the button reads "停止"
 // meanwhile, and Esc stops it before it closes the window.
-class FindWindow final : public QWidget {
+class FinderWindow final : public QWidget {
   Q_OBJECT
 
  public:
-  FindWindow(const Store& store, HitOpener opener);
-  ~FindWindow() override;
+  FinderWindow(const Store& store, HitOpener opener);
+  ~FinderWindow() override;
 
   // No search runs, and none that was stopped is still finishing.
   bool idle() const { return !run_ && stopping_.empty(); }

@@ -2,12 +2,15 @@
 
 namespace veltrano::platform {
 
-std::optional<std::string_view> ProgramFontFace() {
+std::span<const std::string_view> ProgramFontFaces() {
 #ifdef _WIN32
-  return std::nullopt;
+  // Every Windows since 8 has the first; wine, which tests the program, has the second
+  // from the Linux system's fonts.
+  static constexpr std::string_view kFaces[] = {"Microsoft YaHei UI", "WenQuanYi Micro Hei"};
 #else
-  return "WenQuanYi Micro Hei";
+  static constexpr std::string_view kFaces[] = {"WenQuanYi Micro Hei"};
 #endif
+  return kFaces;
 }
 
 }  // namespace veltrano::platform

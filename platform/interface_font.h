@@ -1,15 +1,15 @@
 #pragma once
 
-// The face of the windows' text. A Chinese Windows desktop has its own user-interface
-// font, which the windows were laid out for; a Linux desktop has none that is sure to
-// be there and to fit, so the program brings one of its packages.
+// The face of the windows' text: the Chinese user-interface face of Windows, which the
+// windows were laid out for, where there is one; on Linux, which has none that is sure
+// to be there and to fit, the one the program installs with its packages.
 
-#include <optional>
+#include <span>
 #include <string_view>
 
 namespace veltrano::platform {
 
-// The face to draw in, or nothing where the system's own interface font serves.
-std::optional<std::string_view> ProgramFontFace();
+// The faces to draw in, the first there is.
+std::span<const std::string_view> ProgramFontFaces();
 
 }  // namespace veltrano::platform

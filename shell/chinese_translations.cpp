@@ -7,8 +7,11 @@ namespace veltrano::shell {
 
 void InstallChineseTranslations(QCoreApplication& application) {
   auto* translator = new QTranslator(&application);
-  if (translator->load(QStringLiteral("qtbase_zh_CN"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  // The toolkit's own folder on Linux; the program's "translations" beside it where the
+  // program brings the toolkit along (Windows).
+  const QString name = QStringLiteral("qtbase_zh_CN");
+  if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      translator->load(name, QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))) {
     QCoreApplication::installTranslator(translator);
   }
 }

@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "store/entry_stamp.h"
 #include "text/primitives.h"
 
 namespace veltrano {
 namespace {
+
+// The last `byte` of the `size` bytes at `begin`, or null: glibc's search where there is
+// one, which compares many bytes at a time.
+const void* LastOf(const char* begin, char byte, std::size_t size) {
+#ifdef __GLIBC__
+  return ::memrchr(begin, byte, size);
+#else
+  const std::size_t at = std::string_view(begin, size).rfind(byte);
+  return at == std::string_view::npos ? nullptr : begin + at;
+#endif
+}
 
 // What one read asks for: large enough that opening and reading cost little beside
 // the search, small enough to stay in the processor's cache while it is searched.
@@ -82,7 +94,7 @@ class RecordPass final {
   // line; a line that fills the buffer is cut where a character begins, keeping enough
   // of it for a hit across the cut and the text shown before one.
   std::size_t SearchEnd() const {
-    if (const void* lineEnd = ::memrchr(data() + searchFrom_, '\n', filled_ - searchFrom_))
+    if (const void* lineEnd = LastOf(data() + searchFrom_, '\n', filled_ - searchFrom_))
       return OffsetOf(lineEnd, data()) + 1;
     if (filled_ < capacity()) return kMoreBytes;
     const std::size_t kept = finder_.size() + kShownBefore;
@@ -125,7 +137,7 @@ class RecordPass final {
     for (std::size_t next = upTo; next > stampsFrom_;) {
       const std::size_t low = stampsFrom_ == 0 ? 0 : stampsFrom_ - 1;
       std::size_t start = 0;
-      if (const void* lineEnd = ::memrchr(data() + low, '\n', next - 1 - low)) {
+      if (const void* lineEnd = LastOf(data() + low, '\n', next - 1 - low)) {
         start = OffsetOf(lineEnd, data()) + 1;
       } else if (stampsFrom_ > 0 || !lineStartKnown_) {
         break;
@@ -164,7 +176,7 @@ class RecordPass final {
   std::size_t ShownBegin(std::size_t at, bool& cut) const {
     const std::size_t from = at > kShownBefore ? at - kShownBefore : 0;
     cut = false;
-    if (const void* lineEnd = ::memrchr(data() + from, '\n', at - from))
+    if (const void* lineEnd = LastOf(data() + from, '\n', at - from))
       return OffsetOf(lineEnd, data()) + 1;
     cut = from > 0 || !lineStartKnown_;
     return from == 0 ? 0 : FirstBoundaryFrom(text(), from, at);

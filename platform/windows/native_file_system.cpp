@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,26 @@
 #include "platform/windows/wide_paths.h"
 
 namespace veltrano::platform {
+namespace {
+
+// A record read in pieces from the one opening, so that it is one version of the file
+// throughout. Opened with every sharing mode, it keeps no append from replacing it.
+class RegularFileStream final : public FileStream {
+ public:
+  explicit RegularFileStream(std::unique_ptr<RegularFile> file) : file_(std::move(file)) {}
+
+  std::optional<std::size_t> Read(std::span<char> into) override {
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1u << 30));
+    DWORD got = 0;
+    if (!::ReadFile(file_->get(), into.data(), wanted, &got, nullptr)) return std::nullopt;
+    return got;
+  }
+
+ private:
+  std::unique_ptr<RegularFile> file_;
+};
+
+}  // namespace
 
 bool NativeFileSystem::IsPlainName(TextView name) {
   return IsPlainFileName(name);
@@ -73,6 +94,15 @@ FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
                    [&](std::string& bytes, std::size_t& filled) {
                      return ReadRest(file.get(), bytes, filled, sizeLimit);
                    });
+}
+
+// A link or junction is never followed here, out of the folder or not: it is Failed.
+OpenedFile NativeFileSystem::OpenFile(TextView path) {
+  if (path.empty()) return {ReadStatus::Missing, nullptr};
+  auto file = std::make_unique<RegularFile>(WidePath(path));
+  if (file->failed()) return {ReadStatus::Failed, nullptr};
+  if (!file->exists()) return {ReadStatus::Missing, nullptr};
+  return {ReadStatus::Read, std::make_unique<RegularFileStream>(std::move(file))};
 }
 
 std::unique_ptr<LockedFolder> NativeFileSystem::LockFolder(TextView folder, TextView lockName) {

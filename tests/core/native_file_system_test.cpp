@@ -76,6 +76,9 @@ TEST_F(NativeFileSystemTest, WritesAndReadsWholeFilesUnderTheirUnicodeNames) {
   EXPECT_EQ(EntryCount(), 3) << "the two files and the lock, no temporary file";
 }
 
+// Linux's: names in code page 936 bytes and symbolic links. Wine, unlike Windows, keeps
+// an append from replacing a file that is open at all.
+#ifndef _WIN32
 // Read in pieces of three bytes, so that a piece joins the two files of a pair.
 std::string ReadAll(FileStream& stream) {
   std::string bytes;
@@ -119,6 +122,7 @@ TEST_F(NativeFileSystemTest, AnOpenedFileFollowsNoLinkOutOfItsFolder) {
   EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"in")).stream), "inside");
   EXPECT_EQ(files_.ReadFile(PathOf(u8"out"), 100).bytes.raw(), "outside") << "viewing as before";
 }
+#endif
 
 TEST_F(NativeFileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
   EXPECT_EQ(files_.LockFolder(PathOf(u8"无"), kLockName), nullptr);

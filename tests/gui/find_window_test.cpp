@@ -42,11 +42,11 @@ std::string Repeated(std::string_view text, int times) {
 
 class FindWindowTest : public testing::WindowTest {
  protected:
-  static finder::FindWindow* OpenFindWindow() {
-    finder::FindWindow* found = nullptr;
+  static finder::FinderWindow* OpenFindWindow() {
+    finder::FinderWindow* found = nullptr;
     EXPECT_TRUE(QTest::qWaitFor([&found] {
       for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* find = qobject_cast<finder::FindWindow*>(window); find && find->isVisible())
+        if (auto* find = qobject_cast<finder::FinderWindow*>(window); find && find->isVisible())
           found = find;
       }
       return found != nullptr;
@@ -55,7 +55,7 @@ class FindWindowTest : public testing::WindowTest {
   }
 
   // Types the text and presses Return; waits until the search is done.
-  void Search(finder::FindWindow* window, const QString& what) {
+  void Search(finder::FinderWindow* window, const QString& what) {
     auto* box = Find<QLineEdit>(window, "查找内容");
     box->setText(what);  // as an input method commits it
     QTest::keyClick(box, Qt::Key_Return);
@@ -83,7 +83,7 @@ TEST_F(FindWindowTest, ARowOpensItsRecordInTheMainWindowWithTheHitSelected) {
   WriteDisk(ProductPath(u8"2002") / Native(u8"转化关键词.txt"), Entry(u8"的上衣 dress"));
   app::MainWindow* main = OpenMainWindow();
   QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
-  finder::FindWindow* window = OpenFindWindow();
+  finder::FinderWindow* window = OpenFindWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->parentWidget(), nullptr);
   for (const char* kind : {"组合标题记录", "转化关键词记录", "推广计划备忘"})
@@ -127,7 +127,7 @@ TEST_F(FindWindowTest, ARowOpensItsRecordInTheMainWindowWithTheHitSelected) {
 TEST_F(FindWindowTest, OpensOnceAndEscClosesItWhenNoSearchRuns) {
   app::MainWindow* main = OpenMainWindow();
   QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
-  QPointer<finder::FindWindow> window = OpenFindWindow();
+  QPointer<finder::FinderWindow> window = OpenFindWindow();
   QTest::keyClicks(Find<QLineEdit>(window, "查找内容"), "typed");
   window->showMinimized();
   main->activateWindow();
@@ -165,7 +165,7 @@ TEST_F(FindWindowTest, AStoppedSearchListsNothingMoreAndANewOneReplacesIt) {
   GatedFileSystem files;
   const Store store{files, clock_, runFolder_.text() + Ascii("/baobeishuju/")};
   finder::OpenFindWindow(store, [](const FoundHit&) { return true; });
-  QPointer<finder::FindWindow> window = OpenFindWindow();
+  QPointer<finder::FinderWindow> window = OpenFindWindow();
   auto* button = Find<QPushButton>(window, "查找按钮");
   auto* box = Find<QLineEdit>(window, "查找内容");
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryFile>
 
 #include "shell/toolkit_setup.h"
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
   screens.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
   screens.flush();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+  qputenv("QT_QPA_PLATFORM",
+          "offscreen:configfile=" + QDir::current().relativeFilePath(screens.fileName()).toLocal8Bit());
   QApplication application(argc, argv);
   veltrano::shell::SetUpToolkit(application);
   ::testing::InitGoogleTest(&argc, argv);

@@ -313,6 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, ItemPreviewInEachWindow, ::testing::Values(fal
                            return info.param ? "PlanWindow" : "MainWindow";
                          });
 
+// A folder "   " is Linux's: Windows holds no name that ends in a space.
+#ifndef _WIN32
 TEST_F(ItemPreviewTest, RequestsTheTrimmedIdAndTheEmptyIdForSpaces) {
   pages_["42"] = PageWithPicture("/pictures/png");
   MakeProducts({u8"   ", u8" 42\u3000"});
@@ -325,6 +327,7 @@ TEST_F(ItemPreviewTest, RequestsTheTrimmedIdAndTheEmptyIdForSpaces) {
   EXPECT_FALSE(box->HasPicture());
   EXPECT_EQ(IdsAsked(), (std::vector<std::string>{"42", ""}));
 }
+#endif
 
 // The page names its picture at once and then goes on without end: the pick gives up at
 // the page's deadline or size bound and shows no picture, not even the one named.

@@ -211,6 +211,8 @@ TEST_F(MainWindowTest, CommandsNeedAProductAndAnOption) {
   EXPECT_EQ(Find<QPlainTextEdit>(window, "编辑框1")->toPlainText(), "abc");
 }
 
+// A folder " .. " is Linux's: Windows holds no name that ends in a space.
+#ifndef _WIN32
 TEST_F(MainWindowTest, AViewThatLoadsNothingLeavesTheEditBoxAndAnInvalidIdWritesNothing) {
   // Listed, since it does not begin with ".", but it trims to "..".
   std::filesystem::create_directory(StoragePath() / " .. ");
@@ -238,6 +240,7 @@ TEST_F(MainWindowTest, AViewThatLoadsNothingLeavesTheEditBoxAndAnInvalidIdWrites
   EXPECT_FALSE(std::filesystem::exists(runFolder_.path() / Native(u8"标题.txt")));
   EXPECT_FALSE(std::filesystem::exists(StoragePath() / Native(u8"操作日志.txt")));
 }
+#endif
 
 TEST_F(MainWindowTest, RemovesRepeatedLinesWithoutAProduct) {
   app::MainWindow* window = OpenMainWindow();

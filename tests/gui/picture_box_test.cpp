@@ -7,13 +7,15 @@
 #include <QTest>
 
 #include "gui/picture_samples.h"
+#ifndef _WIN32
 #include "support/child_process.h"
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's own heap, which the C library's statistics do not see (the
 // header that declares it comes with clang only).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
+#elif !defined(_WIN32)
 #include <malloc.h>
 #endif
 
@@ -33,7 +35,8 @@ bool IsFilledWith(const QImage& picture, const QColor& colour) {
   return true;
 }
 
-// The bytes the heap hands out now.
+#ifndef _WIN32
+// The bytes the heap hands out now, as the C library's statistics tell (glibc's).
 std::size_t HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
   return __sanitizer_get_current_allocated_bytes();
@@ -42,6 +45,7 @@ std::size_t HeapInUse() {
   return heap.uordblks + heap.hblkhd;
 #endif
 }
+#endif
 
 // Little-endian fields of `size` bytes.
 std::string Fields(std::initializer_list<std::pair<std::uint32_t, int>> fields) {
@@ -175,8 +179,10 @@ TEST_F(PictureBoxTest, ShowsNothingForAPictureBeyondTheCapsThatTheToolkitReads) 
   }
 }
 
+#ifndef _WIN32
 // The toolkit's PNG reader, which icons and cursors would reach, sets room aside for the
-// whole length a chunk announces, here 2 GiB, and clears it.
+// whole length a chunk announces, here 2 GiB, and clears it. Measured in a child process
+// that Linux starts as a copy of this one.
 TEST_F(PictureBoxTest, ReadsThePngOfAnIconWithoutTheMemoryItsChunksAnnounce) {
   const std::string header = testing::ReadFixture("png/rgba_3x2.png").substr(0, 8 + 25);
   const std::string announcing = header + std::string("\x7F\xFF\xFF\xFFtEXtk\0\0", 11);
@@ -191,6 +197,7 @@ TEST_F(PictureBoxTest, ReadsThePngOfAnIconWithoutTheMemoryItsChunksAnnounce) {
     EXPECT_LT(end.peakGrowthKiB, 64 * 1024) << int(kind);
   }
 }
+#endif
 
 TEST_F(PictureBoxTest, ShowsNothingForFewerThanEightBytesOrAnUnknownFormat) {
   std::vector<std::string> unknown = {
@@ -238,6 +245,7 @@ TEST_F(PictureBoxTest, PlaysAnAnimatedGifFromItsOwnCopyOfTheBytes) {
   EXPECT_TRUE(testing::IsNearColour(Shown().pixelColor(199, 199), Qt::yellow));
 }
 
+#ifndef _WIN32
 // A fetched picture may run to tens of megabytes: a copy of them kept until the next
 // pick beside the image would double what the picture costs.
 TEST_F(PictureBoxTest, KeepsTheBytesOnlyWhileAnAnimationNeedsThem) {
@@ -255,6 +263,7 @@ TEST_F(PictureBoxTest, KeepsTheBytesOnlyWhileAnAnimationNeedsThem) {
     }
   }
 }
+#endif
 
 TEST(PictureBox, ShowsItsBackgroundWithoutAPicture) {
   for (const QColor& background : {QColor(Qt::white), QPalette().color(QPalette::Button)}) {

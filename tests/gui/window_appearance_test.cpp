@@ -2,6 +2,7 @@
 // message boxes wide enough for their caption in a window manager's title bar, and the
 // program's pictures as their boxes would shrink the drawn ones.
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -79,6 +80,11 @@ class CaptionsTest : public testing::WindowTest {
 };
 
 TEST_F(CaptionsTest, EveryCaptionOfBothWindowsFitsItsControl) {
+#ifdef _WIN32
+  // The layout fits Windows' Chinese interface face, which wine lacks.
+  if (!QFontDatabase::hasFamily(QStringLiteral("Microsoft YaHei UI")))
+    GTEST_SKIP() << "no Microsoft YaHei UI here (wine): the captions are measured in another face";
+#endif
   OpenMainWindow();
   plans::PlanWindow* plan = OpenFromMenu();
   ASSERT_NE(plan, nullptr);

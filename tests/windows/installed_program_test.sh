@@ -11,7 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/../desktop/virtual_desktop.sh"
 isolate "$@"
 installer=$(realpath "${1:?the installer}") linux_program=$(realpath "${2:?the Linux program}")
-require_tools Xvfb xdotool xwininfo wine wineboot perl
+require_tools Xvfb xdotool xwininfo xsel wine wineboot perl
 
 start_scratch
 start_display
@@ -34,7 +34,7 @@ wine reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -q 'uninst
 # The note goes into the first record through the main window, as a seller types it.
 # Points in the window from its top-left corner, as in the Linux desktop tests: the menu
 # bar, then the product combo box, the append entries' combo box, "执行" and the edit box.
-note='关键词 ABC 123'
+note_chinese='关键词' note_keys=' ABC 123'
 product_combo=(158 48) append_kinds=(133 110) append_button=(254 109) edit_box=(300 350)
 append_note() {
   local main
@@ -43,7 +43,12 @@ append_note() {
   pick_from_list "$main" "${product_combo[@]}" 1 Return
   pick_from_list "$main" "${append_kinds[@]}" Home Return
   click_in "$main" "${edit_box[@]}"
-  xdotool type --delay 60 "$note"
+  # Wine reads the keyboard's mapping once, so a Chinese character xdotool maps to a spare
+  # key arrives as the first one mapped there: the Chinese part comes from the clipboard,
+  # which wine hands over as text, the rest from keys.
+  printf '%s' "$note_chinese" | xsel --clipboard --input
+  xdotool key --delay 80 ctrl+v
+  xdotool type --delay 60 "$note_keys"
   click_in "$main" "${append_button[@]}"
   answer_message
   xdotool windowfocus --sync "$main" key Escape
@@ -71,7 +76,7 @@ same_but_stamps() {
   WINDOWS_STAMP=$(stamp_of "$windows") LINUX_STAMP=$(stamp_of "$linux") \
     perl -0777 -pe 's/\Q$ENV{LINUX_STAMP}\E/$ENV{WINDOWS_STAMP}/g' "$linux" >"$work/expected"
   cmp "$windows" "$work/expected" ||
-    fail "$(basename "$windows") differs: $(od -An -tx1 "$windows" | head -n 4) vs $(od -An -tx1 "$work/expected" | head -n 4)"
+    fail "$(basename "$windows") differs: $(od -An -c "$windows") vs $(od -An -c "$work/expected")"
 }
 records="$installed/baobeishuju/123456"
 same_but_stamps "$records/标题.txt" "$work/linux/baobeishuju/123456/标题.txt"
