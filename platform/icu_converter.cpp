@@ -1,5 +1,7 @@
 #include "platform/icu_converter.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,23 +17,73 @@ ConverterHandle OpenConverter(const char* name) {
   return converter;
 }
 
-UConverter& ThreadConverter(Charset charset, Lacking lacking) {
-  thread_local ConverterHandle converters[2][2];
-  ConverterHandle& converter = converters[static_cast<int>(charset)][static_cast<int>(lacking)];
-  if (!converter) {
-    converter = OpenConverter(charset == Charset::WindowsCp936 ? kWindowsCp936 : "gb18030");
-    UErrorCode status = U_ZERO_ERROR;
-    if (lacking == Lacking::Stop) {
-      ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &status);
-      ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
-    } else {
-      ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    }
+namespace {
+
+constexpr int kSlots = kStoringConverterSlot + 1;
+
+// A thread's converters live under a thread key, whose destructor is handed them when
+// the thread ends. thread_local objects would not do: MinGW frees a thread's
+// thread_local storage before it runs their destructors, which then close converters
+// read from freed memory.
+struct KeptConverters {
+  ConverterHandle slots[kSlots];
+};
+
+pthread_key_t KeptConvertersKey() {
+  static const pthread_key_t key = [] {
+    pthread_key_t made{};
+    if (pthread_key_create(&made, [](void* kept) { delete static_cast<KeptConverters*>(kept); }) != 0)
+      std::abort();
+    return made;
+  }();
+  return key;
+}
+
+KeptConverters& ThisThreadsConverters() {
+  const pthread_key_t key = KeptConvertersKey();
+  auto* kept = static_cast<KeptConverters*>(pthread_getspecific(key));
+  if (kept == nullptr) {
+    kept = new KeptConverters;
+    pthread_setspecific(key, kept);
   }
+  return *kept;
+}
+
+ConverterHandle OpenReplacing(Charset charset) {
+  ConverterHandle converter = OpenConverter(charset == Charset::WindowsCp936 ? kWindowsCp936 : "gb18030");
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_setSubstChars(converter.get(), "?", 1, &status);
+  return converter;
+}
+
+ConverterHandle OpenStopping(Charset charset) {
+  ConverterHandle converter = OpenConverter(charset == Charset::WindowsCp936 ? kWindowsCp936 : "gb18030");
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                      &status);
+  return converter;
+}
+
+}  // namespace
+
+UConverter& ThreadKeptConverter(int slot, ConverterHandle (*open)()) {
+  ConverterHandle& converter = ThisThreadsConverters().slots[slot];
+  if (!converter) converter = open();
   ucnv_reset(converter.get());
   return *converter;
+}
+
+UConverter& ThreadConverter(Charset charset, Lacking lacking) {
+  static constexpr ConverterHandle (*kOpen[2][2])() = {
+      {[] { return OpenReplacing(Charset::WindowsCp936); },
+       [] { return OpenStopping(Charset::WindowsCp936); }},
+      {[] { return OpenReplacing(Charset::Gb18030); }, [] { return OpenStopping(Charset::Gb18030); }},
+  };
+  const int charsetIndex = static_cast<int>(charset);
+  const int lackingIndex = static_cast<int>(lacking);
+  return ThreadKeptConverter(charsetIndex * 2 + lackingIndex, kOpen[charsetIndex][lackingIndex]);
 }
 
 }  // namespace veltrano::platform

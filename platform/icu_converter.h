@@ -30,4 +30,9 @@ enum class Lacking { Replace, Stop };
 // This thread's converter of the kind, reset.
 UConverter& ThreadConverter(Charset charset, Lacking lacking);
 
+// This thread's converter in `slot`, made by `open` on the thread's first call for the
+// slot, reset. The slots past those of ThreadConverter are the callers' own.
+inline constexpr int kStoringConverterSlot = 4;
+UConverter& ThreadKeptConverter(int slot, ConverterHandle (*open)());
+
 }  // namespace veltrano::platform

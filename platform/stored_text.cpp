@@ -93,14 +93,12 @@ void UnmappedToFourBytes(const void*, UConverterFromUnicodeArgs* args, const UCh
 }
 
 UConverter& StoringConverter() {
-  thread_local ConverterHandle converter = [] {
+  return ThreadKeptConverter(kStoringConverterSlot, [] {
     ConverterHandle opened = OpenConverter(kWindowsCp936);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(opened.get(), UnmappedToFourBytes, nullptr, nullptr, nullptr, &status);
     return opened;
-  }();
-  ucnv_reset(converter.get());
-  return *converter;
+  });
 }
 
 constexpr bool IsFourByteForm(TextView text, std::size_t offset) {
