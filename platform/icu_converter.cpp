@@ -49,20 +49,18 @@ KeptConverters& ThisThreadsConverters() {
   return *kept;
 }
 
-ConverterHandle OpenReplacing(Charset charset) {
+template <Charset charset, Lacking lacking>
+ConverterHandle OpenKind() {
   ConverterHandle converter = OpenConverter(charset == Charset::WindowsCp936 ? kWindowsCp936 : "gb18030");
   UErrorCode status = U_ZERO_ERROR;
-  ucnv_setSubstChars(converter.get(), "?", 1, &status);
-  return converter;
-}
-
-ConverterHandle OpenStopping(Charset charset) {
-  ConverterHandle converter = OpenConverter(charset == Charset::WindowsCp936 ? kWindowsCp936 : "gb18030");
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+  if (lacking == Lacking::Stop) {
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                         &status);
-  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                      &status);
+  } else {
+    ucnv_setSubstChars(converter.get(), "?", 1, &status);
+  }
   return converter;
 }
 
@@ -76,10 +74,11 @@ UConverter& ThreadKeptConverter(int slot, ConverterHandle (*open)()) {
 }
 
 UConverter& ThreadConverter(Charset charset, Lacking lacking) {
+  using enum Charset;
+  using enum Lacking;
   static constexpr ConverterHandle (*kOpen[2][2])() = {
-      {[] { return OpenReplacing(Charset::WindowsCp936); },
-       [] { return OpenStopping(Charset::WindowsCp936); }},
-      {[] { return OpenReplacing(Charset::Gb18030); }, [] { return OpenStopping(Charset::Gb18030); }},
+      {OpenKind<WindowsCp936, Replace>, OpenKind<WindowsCp936, Stop>},
+      {OpenKind<Gb18030, Replace>, OpenKind<Gb18030, Stop>},
   };
   const int charsetIndex = static_cast<int>(charset);
   const int lackingIndex = static_cast<int>(lacking);

@@ -3,7 +3,6 @@
 #include "store/find_in_records.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,12 +10,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/stored_text.h"
 #include "store/record_scan.h"
+#include "support/child_process.h"
 #include "support/disk.h"
 #include "support/store_fixture.h"
 
@@ -199,15 +198,6 @@ class GeneratedRecord final : public platform::FileStream {
   std::size_t largestRead_ = 0;
 };
 
-// A memory limit cannot be set beside the address sanitizer's shadow memory.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 struct LargeRecord {
   const char* what;
   std::string block;  // repeated; its length does not divide the pieces that are read
@@ -231,11 +221,7 @@ TEST_P(LargeRecordTest, IsSearchedAsAStreamInBoundedMemory) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    const rlimit limit{pages * ::sysconf(_SC_PAGESIZE) + 64 * 1024 * 1024, RLIM_INFINITY};
-    if (!kAddressSanitizer && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(99);
+    if (!testing::kAddressSanitizer && !testing::LimitAddressSpace(64 * 1024 * 1024)) ::_exit(99);
     GeneratedRecord record(c.block, blocks * c.block.size());
     const TextFinder finder(Cp936(reinterpret_cast<const char8_t*>(c.what)), Case::Ignored);
     int wrong = 0;
