@@ -30,6 +30,7 @@ using shell::Place;
 using shell::PlaceLinkPicture;
 using shell::SetUpFixedWindow;
 using shell::ShowMessage;
+using shell::WindowMessage;
 
 namespace {
 
@@ -61,7 +62,7 @@ MainWindow::MainWindow(shell::Services services, TextView runFolder)
   BuildControls();
 
   store_.root = OpenStoreRoot(store_.files, runFolder);
-  if (!HasStorageFolder(store_.files, runFolder)) ShowMessage(Message::NoStorageFolder);
+  if (!HasStorageFolder(store_.files, runFolder)) ShowMessage(WindowMessage::NoStorageFolder);
   FillProductCombo(products_, store_);
 }
 
@@ -111,7 +112,7 @@ void MainWindow::BuildControls() {
 
 bool MainWindow::ProductChosen() {
   if (!products_->currentText().isEmpty()) return true;
-  ShowMessage(Message::SelectProduct);
+  ShowMessage(WindowMessage::SelectProduct);
   return false;
 }
 
@@ -179,7 +180,7 @@ void MainWindow::RequestPlanManagement() {
 
 void MainWindow::RefreshProductList() {
   FillProductCombo(products_, store_);
-  ShowMessage(Message::Refreshed);
+  ShowMessage(WindowMessage::Refreshed);
 }
 
 }  // namespace veltrano::app

@@ -12,7 +12,6 @@
 #include "shell/window_handlers.h"
 #include "store/product_admin.h"
 #include "ui/pictures/program_pictures.h"
-#include "ui/stored_qstring.h"
 #include "ui/transparent_label.h"
 
 namespace veltrano::plans {
@@ -57,8 +56,8 @@ void PlanWindow::DeleteProductAfterWarning() {
     shell::ShowMessage(refusal);
     return;
   }
-  if (shell::ShowMessage(ui::ToQString(MessageText(Message::ConfirmDelete)),
-                         shell::kYesNoButtons) != shell::kAnswerYes) {
+  if (shell::ShowMessage(shell::WindowMessage::ConfirmDelete, shell::kYesNoButtons) !=
+      shell::kAnswerYes) {
     return;
   }
   const FolderChangeOutcome outcome = DeleteProductFolder(store_, shell::ComboText(products_));

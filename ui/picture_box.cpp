@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <new>
 
-#include "ui/decoders/complete_picture.h"
-#include "ui/decoders/picture_format.h"
+#include "decoders/complete_picture.h"
+#include "decoders/picture_format.h"
 #include "ui/picture_decoding.h"
 
 namespace veltrano::ui {
@@ -18,9 +18,9 @@ PictureBox::PictureBox(const QColor& background, QWidget* parent)
 
 void PictureBox::SetPictureBytes(std::string_view bytes) {
   DropPicture();
-  if (SniffPictureFormat(bytes) == PictureFormat::Gif) {
+  if (decoders::SniffPictureFormat(bytes) == decoders::PictureFormat::Gif) {
     try {
-      if (!IsCompleteGif(bytes) || !ShowGif(bytes)) DropPicture();
+      if (!decoders::IsCompleteGif(bytes) || !ShowGif(bytes)) DropPicture();
     } catch (const std::bad_alloc&) {
       DropPicture();  // an animation the memory does not suffice for shows nothing
     }

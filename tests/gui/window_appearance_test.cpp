@@ -108,7 +108,7 @@ TEST_F(CaptionsTest, AMessageBoxHasRoomForItsCaptionInTheTitleBar) {
   titleFont.setBold(true);
   const int needed = QFontMetrics(titleFont).horizontalAdvance("信息：") + 4 * 24;
   MessageAnswerer answerer;
-  shell::ShowMessage(Message::Refreshed);
+  shell::ShowMessage(shell::WindowMessage::Refreshed);
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_GE(answerer.seen()[0].width, needed);
 }

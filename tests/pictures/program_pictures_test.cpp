@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "decoders/decoded_image.h"
+#include "decoders/picture_format.h"
 #include "picture_fixtures.h"
-#include "ui/decoders/decoded_image.h"
-#include "ui/decoders/picture_format.h"
 
 namespace veltrano::ui {
 namespace {
 
+using decoders::DecodedImage;
+using decoders::DecodePng;
+using decoders::PictureFormat;
+using decoders::SniffPictureFormat;
 using testing::PixelAt;
 using testing::Rgba;
 
