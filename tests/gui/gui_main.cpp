@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
   screens.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
   screens.flush();
-  qputenv("QT_QPA_PLATFORM",
-          "offscreen:configfile=" + QDir::current().relativeFilePath(screens.fileName()).toLocal8Bit());
+  qputenv(
+      "QT_QPA_PLATFORM",
+      "offscreen:configfile=" + QDir::current().relativeFilePath(screens.fileName()).toLocal8Bit());
+  veltrano::shell::SetUpScaling();
   QApplication application(argc, argv);
   veltrano::shell::SetUpToolkit(application);
   ::testing::InitGoogleTest(&argc, argv);
