@@ -11,8 +11,8 @@ namespace veltrano::shell {
 namespace {
 
 // Gives the platform the money bag drawn for each size it asks for: the title bar's and
-// the task bar's at the display's scale, a task switcher's large one. Like a scalable
-// icon it names no sizes of its own, so the platform asks for those it shows.
+// the task bar's at the display's scale, a task switcher's large one. It names the sizes
+// drawn, which X11 hands its window managers all at once.
 class DrawnIconEngine final : public QIconEngine {
  public:
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -31,6 +31,13 @@ class DrawnIconEngine final : public QIconEngine {
     return QPixmap::fromImage(image->size() == size ? *image
                                                     : image->scaled(size, Qt::IgnoreAspectRatio,
                                                                     Qt::SmoothTransformation));
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const ui::DrawnPicture& drawn : ui::ProgramIcons())
+      sizes << QSize(drawn.width, drawn.height);
+    return sizes;
   }
 
   QIconEngine* clone() const override { return new DrawnIconEngine; }
