@@ -73,9 +73,9 @@ void MainWindow::BuildControls() {
   Place<ui::TransparentLabel>(client, "透明标签2", {7, 12, 65, 32}, QStringLiteral("已创建商品："));
   products_ = PlaceComboBox(client, "组合框1", {82, 18, 152, 20}, {});
   refreshPicture_ =
-      PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white, ui::RefreshPictureBytes());
+      PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white, ui::RefreshPictures());
   linkPicture_ = PlaceLinkPicture(client, "图片框2", {290, 13, 25, 25},
-                                  palette().color(QPalette::Button), ui::MainLinkPictureBytes());
+                                  palette().color(QPalette::Button), ui::MainLinkPictures());
 
   auto* records =
       Place<QGroupBox>(client, "分组框1", {6, 54, 1032, 560}, QStringLiteral("操作记录"));
