@@ -102,18 +102,26 @@ class RecordPass final {
     return BeginsCharacter(text(), searchFrom_, cut) ? cut : cut + 1;
   }
 
+  // Lists hits while the budget lasts, and only counts the rest.
   void Search(std::size_t end) {
-    finder_.ForEachHit(text().raw(), searchFrom_, end, [this](std::size_t at) {
-      ++counter_.hits;
-      if (counter_.listBudget > 0) {
+    const std::uint64_t hitsBefore = counter_.hits;
+    if (counter_.listBudget > 0) {
+      finder_.ForEachHit(text().raw(), searchFrom_, end, [this](std::size_t at) {
+        ++counter_.hits;
         --counter_.listBudget;
         List(at);
-      }
-      searchFrom_ = at + finder_.size();
-      return true;
-    });
+        searchFrom_ = at + finder_.size();
+        return counter_.listBudget > 0;
+      });
+      if (counter_.listBudget > 0) FollowStamps(end);
+    }
+    if (counter_.listBudget == 0) {
+      const TextFinder::Count rest = finder_.CountHits(text().raw(), searchFrom_, end);
+      counter_.hits += rest.hits;
+      searchFrom_ = rest.next;
+    }
     searchFrom_ = std::max(searchFrom_, end);
-    if (counter_.listBudget > 0) FollowStamps(end);
+    if (counter_.hits != hitsBefore && counter_.counted) counter_.counted();
   }
 
   // Moves what is left from `from` on to just before the place of reads, or to the
