@@ -124,10 +124,13 @@ void FinderWindow::StartSearch() {
 void FinderWindow::StopSearch() {
   if (!run_) return;
   run_->Stop();
+  // What was found up to the stop, though the list was not due for a refresh yet.
+  FindRun::Batch batch = run_->Take();
+  found_->Append(std::move(batch.hits));
   stopping_.push_back(std::move(run_));
   searchButton_->setText(QStringLiteral("查找"));
   progress_->hide();
-  ShowTally(tally_, Phase::Stopped);
+  ShowTally(batch.tally, Phase::Stopped);
 }
 
 void FinderWindow::FoundWaiting() {
@@ -157,7 +160,6 @@ void FinderWindow::TakeFound() {
 }
 
 void FinderWindow::ShowTally(const FindTally& tally, Phase phase) {
-  tally_ = tally;
   QString text = QStringLiteral("找到 %1 处，在 %2 个商品中").arg(tally.hits).arg(tally.products);
   if (tally.hits > listLimit_) text += QStringLiteral("，列出前 %1 处").arg(listLimit_);
   if (phase == Phase::Running) text = QStringLiteral("正在查找… ") + text;

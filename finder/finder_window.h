@@ -74,7 +74,6 @@ class FinderWindow final : public QWidget {
   // Stopped runs finishing the piece they read; their findings are dropped.
   std::vector<std::unique_ptr<FindRun>> stopping_;
   std::size_t listLimit_ = 0;
-  FindTally tally_;          // as last shown
   QElapsedTimer refreshed_;  // since the list was last refreshed
   QTimer refresh_;           // when it is refreshed next
 };
