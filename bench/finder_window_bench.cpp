@@ -2,13 +2,13 @@
 // on the offscreen platform; searches TEXT (UTF-8) and prints when the first rows were
 // in the list and when the search ended, its final count shown, from the click on "查找".
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <cstdio>
 
@@ -44,16 +44,14 @@ int main(int argc, char** argv) {
     if (firstRows < 0) firstRows = static_cast<double>(clicked.nsecsElapsed()) / 1e9;
   });
   // The window's own event loop runs meanwhile, as for a user; the end is looked for
-  // every millisecond.
+  // whenever it has handled what was waiting.
   QEventLoop searching;
-  QTimer ended;
-  ended.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&ended, &QTimer::timeout, [&] {
-    if (button->text() == QStringLiteral("查找")) searching.quit();
-  });
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   [&] {
+                     if (button->text() == QStringLiteral("查找")) searching.quit();
+                   });
   clicked.start();
   QTest::mouseClick(button, Qt::LeftButton);
-  ended.start(1);
   searching.exec();
   const double end = static_cast<double>(clicked.nsecsElapsed()) / 1e9;
   std::printf("first rows after %.4f s, search ended after %.4f s, %d rows\n", firstRows, end,
