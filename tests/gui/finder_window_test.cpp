@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTreeView>
 #include <atomic>
+#include <optional>
 
 #include "gui/message_answerer.h"
 #include "gui/window_fixture.h"
@@ -57,6 +58,13 @@ class FinderWindowTest : public testing::WindowTest {
     return found;
   }
 
+  // The find window alone, over the store that `files` reads; its rows open nothing.
+  finder::FinderWindow* OpenOver(platform::FileSystem& files) {
+    aloneStore_.emplace(Store{files, clock_, runFolder_.text() + Ascii("/baobeishuju/")});
+    finder::OpenFinderWindow(*aloneStore_, [](const FoundHit&) { return HitState::There; });
+    return ShownFinderWindow();
+  }
+
   // Types the text and presses Return; waits until the search is done.
   void Search(finder::FinderWindow* window, const QString& what) {
     auto* box = Find<QLineEdit>(window, "查找内容");
@@ -96,6 +104,8 @@ class FinderWindowTest : public testing::WindowTest {
     }
     ADD_FAILURE() << "no row " << product.toStdString() << "|" << line.toStdString();
   }
+
+  std::optional<Store> aloneStore_;  // of a window opened alone
 };
 
 TEST_F(FinderWindowTest, ARowOpensItsRecordInTheMainWindowWithTheHitSelected) {
@@ -213,9 +223,7 @@ TEST_F(FinderWindowTest, AStoppedSearchListsNothingMoreAndANewOneReplacesIt) {
     WriteDisk(ProductPath(id) / Native(u8"标题.txt"), Entry(u8"纳凉 连衣裙"));
   }
   GatedFileSystem files("slow", 0);
-  const Store store{files, clock_, runFolder_.text() + Ascii("/baobeishuju/")};
-  finder::OpenFinderWindow(store, [](const FoundHit&) { return HitState::There; });
-  QPointer<finder::FinderWindow> window = ShownFinderWindow();
+  QPointer<finder::FinderWindow> window = OpenOver(files);
   auto* button = Find<QPushButton>(window, "查找按钮");
   auto* box = Find<QLineEdit>(window, "查找内容");
 
@@ -250,9 +258,7 @@ TEST_F(FinderWindowTest, TheCountIsNeverBelowTheRowsListedAndAStopKeepsWhatWasFo
   WriteDisk(ProductPath(u8"dense") / Native(u8"标题.txt"),
             Repeated(Gbk(u8"纳凉 连衣裙 ") + std::string(80, 'x') + "\r\n", 20000));
   GatedFileSystem files("dense", 1);
-  const Store store{files, clock_, runFolder_.text() + Ascii("/baobeishuju/")};
-  finder::OpenFinderWindow(store, [](const FoundHit&) { return HitState::There; });
-  QPointer<finder::FinderWindow> window = ShownFinderWindow();
+  QPointer<finder::FinderWindow> window = OpenOver(files);
   auto* box = Find<QLineEdit>(window, "查找内容");
   auto* count = Find<QLabel>(window, "结果计数");
   const QAbstractItemModel* results = Find<QTreeView>(window, "结果列表")->model();
