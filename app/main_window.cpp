@@ -100,7 +100,8 @@ void MainWindow::BuildControls() {
   ConnectHandler(view, &QPushButton::clicked, this, &MainWindow::ViewRecordOfChosenKind);
   ConnectHandler(deduplicate, &QPushButton::clicked, this, &MainWindow::DeduplicateEditBox);
   ConnectHandler(refreshPicture_, &ui::PictureBox::pressed, this, &MainWindow::RefreshProductList);
-  new ItemPreviewBinding(services_.itemPreview, products_, itemPicture_, linkPicture_);
+  itemPreview_ =
+      new ItemPreviewBinding(services_.itemPreview, products_, itemPicture_, linkPicture_);
 
   setTabOrder(products_, appendKinds_);
   setTabOrder(appendKinds_, append);
@@ -141,37 +142,33 @@ void MainWindow::DeduplicateEditBox() {
   ShowMessage(outcome.message);
 }
 
-void MainWindow::ShowFoundHit(const FoundHit& hit) {
+HitState MainWindow::ShowFoundHit(const FoundHit& hit) {
+  // A handler of this window: refilling the list and loading the picture let events run.
+  const shell::RunningHandler running(this);
+  const HitAgain found = FindHitAgain(store_, hit);
+  if (found.state != HitState::There) return found.state;
   const QString id = ui::ToQString(hit.productId);
   int index = products_->findText(id, Qt::MatchExactly);
   if (index < 0) {  // made after the list was read
     FillProductCombo(products_, store_);
     index = products_->findText(id, Qt::MatchExactly);
   }
-  if (index < 0) {
-    ShowMessage(Message::ProductGone);
-    return;
+  if (index < 0) return HitState::ProductGone;
+  try {
+    editBox_->SetStoredText(found.record);
+    editBox_->SelectStored(found.record, found.offset, hit.length);
+  } catch (const std::bad_alloc&) {  // the box's own copy of a large record did not fit
+    return HitState::TooLarge;
   }
   products_->setCurrentIndex(index);
   viewKinds_->setCurrentIndex(static_cast<int>(
       std::find(kViewKinds.begin(), kViewKinds.end(), hit.kind) - kViewKinds.begin()));
-  const EditBoxOutcome outcome = ViewRecordFile(store_, ComboText(products_), hit.kind);
-  try {
-    if (!outcome.editText) {
-      ShowMessage(outcome.message);
-      return;
-    }
-    editBox_->SetStoredText(*outcome.editText);
-    editBox_->SelectStored(*outcome.editText, hit.offset, hit.length);
-  } catch (const std::bad_alloc&) {  // the box's own copy of a large record did not fit
-    ShowMessage(Message::TooLargeToView);
-    return;
-  }
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
   editBox_->setFocus();
-  emit products_->activated(index);  // its picture, as when it is picked
+  itemPreview_->ShowItemPicture();  // as when the product is picked
+  return HitState::There;
 }
 
 void MainWindow::RequestPlanManagement() {

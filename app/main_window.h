@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QMainWindow>
 
+#include "shell/item_preview_binding.h"
 #include "shell/services.h"
 #include "store/find_in_records.h"
+#include "store/hit_again.h"
 #include "ui/edit_box.h"
 #include "ui/picture_box.h"
 
@@ -22,8 +24,10 @@ class MainWindow final : public QMainWindow {
   MainWindow(shell::Services services, TextView runFolder);
 
   // Comes forward with the hit's product chosen and its record loaded into the edit
-  // box as "查看" loads it, without the message, the hit selected.
-  void ShowFoundHit(const FoundHit& hit);
+  // box as "查看" loads it, without the message, the hit selected where it stands now
+  // (see FindHitAgain). Where the hit, its record or its product has gone, or the record
+  // is too large to view, changes nothing and answers what happened.
+  HitState ShowFoundHit(const FoundHit& hit);
 
  signals:
   // The menu item "新建以及管理" was chosen.
@@ -50,6 +54,7 @@ class MainWindow final : public QMainWindow {
   ui::PictureBox* refreshPicture_ = nullptr;
   ui::PictureBox* linkPicture_ = nullptr;
   ui::PictureBox* itemPicture_ = nullptr;
+  shell::ItemPreviewBinding* itemPreview_ = nullptr;
 };
 
 }  // namespace veltrano::app

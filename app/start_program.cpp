@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "finder/find_window.h"
+#include "finder/finder_window.h"
 #include "plans/plan_window.h"
 #include "shell/window_handlers.h"
 
@@ -13,12 +13,12 @@ MainWindow* StartProgram(shell::Services services, TextView runFolder) {
   QObject::connect(mainWindow, &MainWindow::planManagementRequested,
                    [services] { plans::OpenPlanWindow(services); });
   QObject::connect(mainWindow, &MainWindow::findRequested, [services, mainWindow] {
-    finder::OpenFindWindow(services.store, [main = QPointer<MainWindow>(mainWindow)](
-                                               const FoundHit& hit) {
-      if (!main || shell::IsClosed(main)) return false;
-      main->ShowFoundHit(hit);
-      return true;
-    });
+    finder::OpenFinderWindow(
+        services.store,
+        [main = QPointer<MainWindow>(mainWindow)](const FoundHit& hit) -> std::optional<HitState> {
+          if (!main || shell::IsClosed(main)) return std::nullopt;
+          return main->ShowFoundHit(hit);
+        });
   });
   mainWindow->show();
   return mainWindow;

@@ -12,21 +12,29 @@ seconds() {
   awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
 }
 
+# reported FUNCTION: runs it as seconds does, and prints the time it reports itself on the
+# last line of its output, for a part of a program's run.
+reported() {
+  "$1" >"$work/$1.out" 2>&1 || { echo "$1 failed:" >&2; cat "$work/$1.out" >&2; return 1; }
+  tail -n 1 "$work/$1.out"
+}
+
 # middle: the median of the numbers on standard input.
 middle() {
   sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# compare NAME OPERATION TARGET PAIRS: one warm-up run of each, then the pairs; one row.
+# compare NAME OPERATION TARGET PAIRS [TIMER]: one warm-up run of each, then the pairs,
+# each run timed by TIMER (seconds unless told); one row.
 compare() {
-  local name=$1 operation=$2 target=$3 count=$4 pairs="$work/$2.pairs"
+  local name=$1 operation=$2 target=$3 count=$4 timer=${5:-seconds} pairs="$work/$2.pairs"
   "ours_$operation" >/dev/null 2>&1
   "baseline_$operation" >/dev/null 2>&1
   : >"$pairs"
   local ours baseline ratio low high
   for ((run = 0; run < count; run++)); do
-    ours=$(seconds "ours_$operation")
-    baseline=$(seconds "baseline_$operation")
+    ours=$("$timer" "ours_$operation")
+    baseline=$("$timer" "baseline_$operation")
     echo "$ours $baseline" >>"$pairs"
   done
   ours=$(awk '{ print $1 }' "$pairs" | middle)

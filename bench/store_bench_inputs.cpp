@@ -5,7 +5,9 @@
 //   store_bench_inputs store FOLDER COUNT       COUNT products in FOLDER, each with its
 //                                               three records of 100 KB
 // Lines mix double-byte Chinese characters (code page 936) with ASCII and end in CR LF;
-// in a store, about one line in 40 holds the keyword "T恤" (T-shirt), written "t恤" now and then.
+// in a store, lines hold keywords of three densities, now and then with their letters in
+// the other case: "ins风" (Instagram style) nine lines in ten, "T恤" (T-shirt) one in ten
+// and "JK制服" (school uniform) one in 500,000, some twenty times in a store of 1,000 products.
 
 #include <algorithm>
 #include <charconv>
@@ -34,7 +36,11 @@ std::string RandomTitle(std::mt19937_64& random, bool keywords = false) {
   std::uniform_int_distribution<int> length(4, 30), kind(0, 2), lead(0xB0, 0xD7), trail(0xA1, 0xFE);
   std::uniform_int_distribution<std::size_t> ascii(0, kAscii.size() - 1);
   std::string title;
-  if (keywords && random() % 40 == 0) title += random() % 4 == 0 ? "t\xD0\xF4" : "T\xD0\xF4";
+  if (keywords) {
+    if (random() % 10 != 0) title += random() % 4 == 0 ? "INS\xB7\xE7" : "ins\xB7\xE7";
+    if (random() % 10 == 0) title += random() % 4 == 0 ? "t\xD0\xF4" : "T\xD0\xF4";
+    if (random() % 500000 == 0) title += "JK\xD6\xC6\xB7\xFE";
+  }
   for (int count = length(random); count > 0; --count) {
     if (kind(random) == 0) {
       title += kAscii[ascii(random)];

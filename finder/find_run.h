@@ -32,6 +32,8 @@ class FindRun final {
   bool stopped() const { return thread_.get_stop_token().stop_requested(); }
   // What was found since the last call.
   Batch Take();
+  // The search has ended: what it found waits to be taken, or was taken.
+  bool finished();
 
  private:
   void Add(const std::function<void(Batch&)>& change);
@@ -39,7 +41,7 @@ class FindRun final {
   std::function<void()> wake_;
   std::mutex mutex_;
   Batch waiting_;
-  bool woken_ = false;  // a Take is due
+  bool woken_ = false;   // a Take is due
   std::jthread thread_;  // last: it starts once the rest is there, and ends first
 };
 

@@ -28,14 +28,16 @@ void HitLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   textLine.setLineWidth(1e6);
   layout.endLayout();
 
-  const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view).adjusted(3, 0, -3, 0);
+  const QRect room =
+      style->subElementRect(QStyle::SE_ItemViewItemText, &item, view).adjusted(3, 0, -3, 0);
   const qreal overflow = textLine.cursorToX(hitEnd) - room.width();
   const qreal shift = overflow > 0 ? overflow + room.width() / 4.0 : 0;
   painter->save();
   painter->setClipRect(room);
   painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                        : QPalette::Text));
-  layout.draw(painter, QPointF(room.left() - shift, room.top() + (room.height() - textLine.height()) / 2));
+                                                                         : QPalette::Text));
+  layout.draw(painter,
+              QPointF(room.left() - shift, room.top() + (room.height() - textLine.height()) / 2));
   painter->restore();
 }
 

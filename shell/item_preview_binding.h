@@ -15,8 +15,11 @@ class ItemPreviewBinding final : public QObject {
   ItemPreviewBinding(const preview::ItemPreview& preview, QComboBox* products,
                      ui::PictureBox* picture, ui::PictureBox* link);
 
- private:
+  // The picture of the product chosen in the box: the handler of a pick, and what the
+  // window calls when it chooses a product itself.
   void ShowItemPicture();
+
+ private:
   void OpenItemPage();
 
   const preview::ItemPreview& preview_;

@@ -19,14 +19,27 @@ FindTally FindInRecords(const Store& store, const FindRequest& request, const Fi
   RecordScanner scanner(finder);
   const Text* product = nullptr;
   RecordKind kind = RecordKind::Titles;
-  HitCounter counter{0, request.listLimit, [&](const HitInRecord& hit) {
-                       sink.hit({*product, kind, Text(hit.stamp), Text(hit.line),
-                                 hit.lineCutBefore, hit.lineCutAfter, hit.hitInLine,
-                                 finder.size(), hit.offset});
-                     }};
+  std::uint64_t hitsBefore = 0;  // of the products before this one
+  std::size_t productsBefore = 0;
+  HitCounter counter;
+  // The product being searched counts among those with a hit as soon as it has one.
+  const auto count = [&] {
+    tally.hits = counter.hits;
+    tally.products = productsBefore + (counter.hits > hitsBefore ? 1 : 0);
+  };
+  counter = {0, request.listLimit,
+             [&](const HitInRecord& hit) {
+               sink.hit({*product, kind, Text(hit.stamp), Text(hit.line), hit.lineCutBefore,
+                         hit.lineCutAfter, hit.hitInLine, finder.size(), hit.offset, request.rule});
+             },
+             [&] {
+               count();
+               if (sink.tally) sink.tally(tally);
+             }};
   for (const Text& id : products) {
     product = &id;
-    const std::uint64_t hitsBefore = counter.hits;
+    hitsBefore = counter.hits;
+    productsBefore = tally.products;
     if (IsProductId(store.files, id)) {
       const Text folder = store.root + id + platform::kPathSeparator;
       for (std::size_t index = 0; index < request.kinds.size(); ++index) {
@@ -35,8 +48,7 @@ FindTally FindInRecords(const Store& store, const FindRequest& request, const Fi
         if (file.stream) scanner.Scan(*file.stream, kind, counter, stop);
       }
     }
-    tally.hits = counter.hits;
-    tally.products += counter.hits > hitsBefore;
+    count();
     if (stop.stop_requested()) break;
     ++tally.productsSearched;
     if (sink.tally) sink.tally(tally);

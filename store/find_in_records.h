@@ -37,6 +37,7 @@ struct FoundHit {
   std::size_t hitInLine = 0;  // where the hit begins in `line`
   std::size_t length = 0;     // of the hit, in bytes
   std::uint64_t offset = 0;   // where the hit begins in the record's bytes
+  Case rule = Case::Ignored;  // the search's, by which the hit's text is found again
 };
 
 struct FindTally {
@@ -47,8 +48,10 @@ struct FindTally {
 };
 
 struct FindSink {
-  std::function<void(FoundHit)> hit;              // each listed hit, as it is found
-  std::function<void(const FindTally&)> tally;  // after each product
+  std::function<void(FoundHit)> hit;  // each listed hit, as it is found
+  // After each piece of a record in which hits were counted, and after each product: it
+  // counts every hit listed before it.
+  std::function<void(const FindTally&)> tally;
 };
 
 // Searches the records of the request's kinds in every product that the product list

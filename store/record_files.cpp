@@ -12,9 +12,6 @@
 namespace veltrano {
 namespace {
 
-// More than an edit box can sensibly hold; a seller's records are kilobytes to a few
-// megabytes.
-constexpr std::size_t kViewLimit = 256 * 1024 * 1024;
 // Every writer of a product folder's files holds it. Not beginning with "." it never
 // keeps a deletion from removing the folder.
 constexpr Ascii kLockName = "veltrano.lock";

@@ -3,6 +3,7 @@
 // The record files and the operation log of a product folder. The window passes in
 // what its controls hold and gets back what to show.
 
+#include <cstddef>
 #include <optional>
 
 #include "store/messages.h"
@@ -11,6 +12,10 @@
 #include "text/text.h"
 
 namespace veltrano {
+
+// The largest record viewing loads: more than an edit box can sensibly hold; a seller's
+// records are kilobytes to a few megabytes.
+inline constexpr std::size_t kViewLimit = 256 * 1024 * 1024;
 
 struct EditBoxOutcome {
   std::optional<Text> editText;  // the edit box's new text; none: it stays as it was

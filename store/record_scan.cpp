@@ -31,10 +31,6 @@ constexpr std::size_t kShownAfter = 210;
 // A stamped line's stamp and rule fit in this many bytes.
 constexpr std::size_t kStampLineRoom = 128;
 constexpr std::size_t kMoreBytes = std::string_view::npos;
-// Room before the place reads go to, for the part of a line that waits for the rest:
-// the kernel copies a read faster to an aligned place.
-constexpr std::size_t kWaitingRoom = 4096;
-constexpr std::size_t kAlignment = 64;
 
 // The first character boundary at or after `target`, given one at `boundary` (not
 // before it), without a walk from the start: a character begins after any byte below
@@ -56,7 +52,7 @@ class RecordPass final {
  public:
   RecordPass(std::vector<char>& buffer, const TextFinder& finder, RecordKind kind,
              HitCounter& counter)
-      : buffer_(buffer), finder_(finder), kind_(kind), counter_(counter), front_(ReadPlace()) {}
+      : buffer_(buffer), finder_(finder), kind_(kind), counter_(counter) {}
 
   void Run(platform::FileStream& stream, const std::stop_token& stop) {
     while (!last_ && !stop.stop_requested()) {
@@ -69,21 +65,14 @@ class RecordPass final {
   }
 
  private:
-  char* data() const { return buffer_.data() + front_; }
+  char* data() const { return buffer_.data(); }
   TextView text() const { return TextView::Raw({data(), filled_}); }
-  std::size_t capacity() const { return buffer_.size() - front_; }
-
-  // The aligned place in the buffer where reads go.
-  std::size_t ReadPlace() const {
-    const auto address = reinterpret_cast<std::uintptr_t>(buffer_.data()) + kWaitingRoom;
-    return kWaitingRoom + (kAlignment - address % kAlignment) % kAlignment;
-  }
 
   // False at the end of what viewing reads: the end of the file, its first zero byte,
   // or a failed read.
   bool Read(platform::FileStream& stream) {
     char* into = data() + filled_;
-    const std::optional<std::size_t> count = stream.Read({into, capacity() - filled_});
+    const std::optional<std::size_t> count = stream.Read({into, buffer_.size() - filled_});
     if (!count || *count == 0) return false;
     const void* zero = std::memchr(into, 0, *count);
     filled_ += zero == nullptr ? *count : OffsetOf(zero, into);
@@ -96,35 +85,38 @@ class RecordPass final {
   std::size_t SearchEnd() const {
     if (const void* lineEnd = LastOf(data() + searchFrom_, '\n', filled_ - searchFrom_))
       return OffsetOf(lineEnd, data()) + 1;
-    if (filled_ < capacity()) return kMoreBytes;
+    if (filled_ < buffer_.size()) return kMoreBytes;
     const std::size_t kept = finder_.size() + kShownBefore;
     const std::size_t cut = std::max(filled_ - kept, searchFrom_);
     return BeginsCharacter(text(), searchFrom_, cut) ? cut : cut + 1;
   }
 
+  // Lists hits while the budget lasts, and only counts the rest.
   void Search(std::size_t end) {
-    finder_.ForEachHit(text().raw(), searchFrom_, end, [this](std::size_t at) {
-      ++counter_.hits;
-      if (counter_.listBudget > 0) {
+    const std::uint64_t hitsBefore = counter_.hits;
+    if (counter_.listBudget > 0) {
+      finder_.ForEachHit(text().raw(), searchFrom_, end, [this](std::size_t at) {
+        ++counter_.hits;
         --counter_.listBudget;
         List(at);
-      }
-      searchFrom_ = at + finder_.size();
-      return true;
-    });
+        searchFrom_ = at + finder_.size();
+        return counter_.listBudget > 0;
+      });
+      if (counter_.listBudget > 0) FollowStamps(end);
+    }
+    if (counter_.listBudget == 0) {
+      const TextFinder::Count rest = finder_.CountHits(text().raw(), searchFrom_, end);
+      counter_.hits += rest.hits;
+      searchFrom_ = rest.next;
+    }
     searchFrom_ = std::max(searchFrom_, end);
-    if (counter_.listBudget > 0) FollowStamps(end);
+    if (counter_.hits != hitsBefore && counter_.counted) counter_.counted();
   }
 
-  // Moves what is left from `from` on to just before the place of reads, or to the
-  // buffer's front when it is more than the room there.
+  // Moves what is left from `from` on to the buffer's front.
   void KeepFrom(std::size_t from) {
     if (from > 0) lineStartKnown_ = data()[from - 1] == '\n';
-    const std::size_t waiting = filled_ - from;
-    const std::size_t readPlace = ReadPlace();
-    const std::size_t front = waiting <= readPlace ? readPlace - waiting : 0;
-    std::memmove(buffer_.data() + front, data() + from, waiting);
-    front_ = front;
+    std::memmove(data(), data() + from, filled_ - from);
     filled_ -= from;
     base_ += from;
     searchFrom_ -= from;
@@ -198,7 +190,6 @@ class RecordPass final {
   const TextFinder& finder_;
   const RecordKind kind_;
   HitCounter& counter_;
-  std::size_t front_;           // where the record's bytes begin in the buffer
   std::uint64_t base_ = 0;      // where the buffer's front stands in the record
   std::size_t filled_ = 0;      // bytes of the buffer that hold the record
   std::size_t searchFrom_ = 0;  // a character begins here; hits before it are counted
@@ -212,8 +203,7 @@ class RecordPass final {
 
 RecordScanner::RecordScanner(const TextFinder& finder)
     : finder_(finder),
-      buffer_(kWaitingRoom + kAlignment +
-              std::max(kPiece, 4 * (finder.size() + kShownBefore + kShownAfter))) {}
+      buffer_(std::max(kPiece, 4 * (finder.size() + kShownBefore + kShownAfter))) {}
 
 void RecordScanner::Scan(platform::FileStream& stream, RecordKind kind, HitCounter& counter,
                          std::stop_token stop) {

@@ -31,6 +31,8 @@ struct HitCounter {
   std::uint64_t hits = 0;
   std::size_t listBudget = 0;
   std::function<void(const HitInRecord&)> list;
+  // After each piece of a record in which hits were counted, those listed among them too.
+  std::function<void()> counted;
 };
 
 class RecordScanner final {

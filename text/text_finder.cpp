@@ -1,9 +1,11 @@
 #include "text/text_finder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <vector>
 
 namespace veltrano {
 namespace {
@@ -32,6 +34,7 @@ int Rarity(unsigned char byte, bool trail) {
 // the program has them, and none needs intrinsics of its own.
 using Lanes = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t kLanes = sizeof(Lanes);
+static_assert(std::endian::native == std::endian::little, "lane 0 is the lowest byte");
 
 Lanes Load(const char* at) {
   Lanes lanes;
@@ -39,66 +42,100 @@ Lanes Load(const char* at) {
   return lanes;
 }
 
+// A comparison's lanes, each all ones or all zeros, as two 64-bit halves.
+template <typename Mask>
+std::array<std::uint64_t, 2> Halves(Mask lanes) {
+  std::array<std::uint64_t, 2> halves;
+  std::memcpy(halves.data(), &lanes, sizeof halves);
+  return halves;
+}
+
 template <typename Mask>
 bool Any(Mask lanes) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &lanes, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+  const auto [low, high] = Halves(lanes);
+  return (low | high) != 0;
 }
+
+template <typename Mask>
+bool All(Mask lanes) {
+  const auto [low, high] = Halves(lanes);
+  return (low & high) == ~std::uint64_t{0};
+}
+
+// One bit a lane, lane 0 the lowest: the top bit of each byte gathered by one
+// multiplication, whose partial products never overlap.
+template <typename Mask>
+std::uint64_t Bits(Mask lanes) {
+  constexpr std::uint64_t kTopBits = 0x8080808080808080, kGather = 0x0002040810204081;
+  const auto [low, high] = Halves(lanes);
+  return ((low & kTopBits) * kGather) >> 56 | (((high & kTopBits) * kGather) >> 56) << 8;
+}
+
+// Where both probes of a finder match in bytes, 64 places at a time.
+template <typename Probe>
+class Candidates final {
+ public:
+  Candidates(std::string_view bytes, const std::array<Probe, 2>& probes)
+      : bytes_(bytes),
+        probes_(probes),
+        firstByte_(Lanes{} + probes[0].byte),
+        firstFold_(Lanes{} + probes[0].fold),
+        secondByte_(Lanes{} + probes[1].byte),
+        secondFold_(Lanes{} + probes[1].fold),
+        reach_(std::max(probes[0].offset, probes[1].offset) + 4 * kLanes) {}
+
+  // The places of [at, min(at + 64, to)) where both probes match, one bit each.
+  std::uint64_t At(std::size_t at, std::size_t to) const {
+    std::uint64_t bits = 0;
+    if (at + reach_ <= bytes_.size()) {
+      const auto a = Found(at), b = Found(at + kLanes), c = Found(at + 2 * kLanes),
+                 d = Found(at + 3 * kLanes);
+      if (Any(a | b | c | d)) bits = Bits(a) | Bits(b) << 16 | Bits(c) << 32 | Bits(d) << 48;
+    } else {
+      for (std::size_t place = at; place < to && place < at + 64; ++place) {
+        if (Matches(probes_[0], place) && Matches(probes_[1], place))
+          bits |= std::uint64_t{1} << (place - at);
+      }
+    }
+    return to - at < 64 ? bits & ((std::uint64_t{1} << (to - at)) - 1) : bits;
+  }
+
+ private:
+  auto Found(std::size_t place) const {
+    const char* data = bytes_.data() + place;
+    return ((Load(data + probes_[0].offset) | firstFold_) == firstByte_) &
+           ((Load(data + probes_[1].offset) | secondFold_) == secondByte_);
+  }
+
+  bool Matches(const Probe& probe, std::size_t place) const {
+    return (static_cast<unsigned char>(bytes_[place + probe.offset]) | probe.fold) == probe.byte;
+  }
+
+  std::string_view bytes_;
+  std::array<Probe, 2> probes_;
+  Lanes firstByte_, firstFold_, secondByte_, secondFold_;
+  std::size_t reach_;  // of four lanes' loads beyond their first place
+};
 
 }  // namespace
 
-std::size_t TextFinder::NextCandidate(std::string_view bytes, std::size_t at,
-                                      std::size_t to) const {
-  const char* data = bytes.data();
-  const char* first = data + probes_[0].offset;
-  const char* second = data + probes_[1].offset;
-  const Lanes firstByte = Lanes{} + probes_[0].byte, firstFold = Lanes{} + probes_[0].fold;
-  const Lanes secondByte = Lanes{} + probes_[1].byte, secondFold = Lanes{} + probes_[1].fold;
-  const auto found = [&](std::size_t place) {
-    return ((Load(first + place) | firstFold) == firstByte) &
-           ((Load(second + place) | secondFold) == secondByte);
-  };
-  const std::size_t reach = std::max(probes_[0].offset, probes_[1].offset) + kLanes;
-  // Four times sixteen places a round, while none is a candidate.
-  while (at + 3 * kLanes < to && at + 3 * kLanes + reach <= bytes.size() &&
-         !Any(found(at) | found(at + kLanes) | found(at + 2 * kLanes) | found(at + 3 * kLanes))) {
-    at += 4 * kLanes;
-  }
-  for (; at < to && at + reach <= bytes.size(); at += kLanes) {
-    const auto lanes = found(at);
-    if (!Any(lanes)) continue;
-    for (std::size_t lane = 0; lane < kLanes && at + lane < to; ++lane) {
-      if (lanes[lane] != 0) return at + lane;
-    }
-  }
-  const auto matches = [data](const Probe& probe, std::size_t place) {
-    return (static_cast<unsigned char>(data[place + probe.offset]) | probe.fold) == probe.byte;
-  };
-  for (; at < to; ++at) {
-    if (matches(probes_[0], at) && matches(probes_[1], at)) return at;
-  }
-  return std::string_view::npos;
-}
-
 TextFinder::TextFinder(TextView what, Case rule) {
   if (what.raw().find_first_of("\r\n") != std::string_view::npos) return;
-  std::string pattern;
+  std::string pattern, fold;
   std::vector<int> rarities;
-  std::vector<bool> folds;
   for (std::size_t at = 0; at < what.size();) {
     const std::size_t length = CharLength(what, at);
     const unsigned char first = what[at];
     if (length == 1 && first >= 0x80) return;  // a lead byte cut from its trail byte
-    const bool letter = rule == Case::Ignored && (length == 1 ? IsAsciiLetter(first)
-                                                              : IsFullWidthLetter(first, what[at + 1]));
+    const bool letter =
+        rule == Case::Ignored &&
+        (length == 1 ? IsAsciiLetter(first) : IsFullWidthLetter(first, what[at + 1]));
     for (std::size_t part = 0; part < length; ++part) {
       // The ASCII letter, or the full-width letter's trail byte, in lower case.
-      const bool eitherCase = letter && part + 1 == length;
-      const unsigned char byte = what[at + part] | (eitherCase ? 0x20 : 0);
-      pattern.push_back(static_cast<char>(byte));
-      folds.push_back(eitherCase);
-      rarities.push_back(Rarity(byte, part == 1));
+      const unsigned char eitherCase = letter && part + 1 == length ? 0x20 : 0;
+      pattern.push_back(static_cast<char>(what[at + part] | eitherCase));
+      fold.push_back(static_cast<char>(eitherCase));
+      rarities.push_back(Rarity(what[at + part] | eitherCase, part == 1));
     }
     at += length;
   }
@@ -111,47 +148,71 @@ TextFinder::TextFinder(TextView what, Case rule) {
   for (std::size_t probe = 0; probe < 2; ++probe) {
     const std::size_t offset = order[std::min(probe, order.size() - 1)];
     probes_[probe] = {offset, static_cast<unsigned char>(pattern[offset]),
-                      static_cast<unsigned char>(folds[offset] ? 0x20 : 0)};
+                      static_cast<unsigned char>(fold[offset])};
   }
-  for (std::size_t i = 0; i < pattern.size(); ++i)
-    if (folds[i]) folded_.push_back(i);
+  size_ = pattern.size();
+  const std::size_t padded = (size_ + kLanes - 1) / kLanes * kLanes;
   pattern_ = std::move(pattern);
+  fold_ = std::move(fold);
+  pattern_.resize(padded, '\xFF');
+  fold_.resize(padded, '\xFF');
 }
 
-bool TextFinder::MatchesAt(const char* at) const {
-  if (folded_.empty()) return std::memcmp(at, pattern_.data(), pattern_.size()) == 0;
-  std::size_t compared = 0;
-  for (const std::size_t letter : folded_) {
-    if (std::memcmp(at + compared, pattern_.data() + compared, letter - compared) != 0 ||
-        (static_cast<unsigned char>(at[letter]) | 0x20) !=
-            static_cast<unsigned char>(pattern_[letter])) {
-      return false;
+bool TextFinder::MatchesAt(std::string_view bytes, std::size_t at) const {
+  const char* place = bytes.data() + at;
+  if (at + pattern_.size() <= bytes.size()) {
+    for (std::size_t part = 0; part < pattern_.size(); part += kLanes) {
+      if (!All((Load(place + part) | Load(fold_.data() + part)) == Load(pattern_.data() + part)))
+        return false;
     }
-    compared = letter + 1;
+    return true;
   }
-  return std::memcmp(at + compared, pattern_.data() + compared, pattern_.size() - compared) == 0;
+  for (std::size_t i = 0; i < size_; ++i) {
+    const auto byte = static_cast<unsigned char>(place[i]) | static_cast<unsigned char>(fold_[i]);
+    if (byte != static_cast<unsigned char>(pattern_[i])) return false;
+  }
+  return true;
+}
+
+template <typename Visit>
+std::size_t TextFinder::Scan(std::string_view bytes, std::size_t from, std::size_t to,
+                             Visit&& visit) const {
+  if (findsNothing() || bytes.size() < size_) return from;
+  to = std::min(to, bytes.size() - size_ + 1);
+  const TextView text = TextView::Raw(bytes);
+  const Candidates candidates(bytes, probes_);
+  std::size_t boundary = from;  // a character begins here
+  std::size_t next = from;      // no hit begins before it
+  std::size_t end = from;
+  for (std::size_t block = from; block < to; block += 64) {
+    for (std::uint64_t bits = candidates.At(block, to); bits != 0; bits &= bits - 1) {
+      const std::size_t candidate = block + static_cast<std::size_t>(std::countr_zero(bits));
+      if (candidate < next || !MatchesAt(bytes, candidate)) continue;
+      if (!BeginsCharacter(text, boundary, candidate)) {  // it is a trail byte
+        next = boundary = candidate + 1;
+        continue;
+      }
+      next = boundary = end = candidate + size_;
+      if (!visit(candidate)) return end;
+    }
+  }
+  return end;
 }
 
 void TextFinder::ForEachHit(std::string_view bytes, std::size_t from, std::size_t to,
                             const std::function<bool(std::size_t)>& visit) const {
-  if (findsNothing() || bytes.size() < size()) return;
-  to = std::min(to, bytes.size() - size() + 1);
-  const TextView text = TextView::Raw(bytes);
-  std::size_t boundary = from;  // a character begins here
-  for (std::size_t at = from; at < to;) {
-    const std::size_t candidate = NextCandidate(bytes, at, to);
-    if (candidate == std::string_view::npos) return;
-    if (!MatchesAt(bytes.data() + candidate)) {
-      at = candidate + 1;
-      continue;
-    }
-    if (!BeginsCharacter(text, boundary, candidate)) {  // it is a trail byte
-      at = boundary = candidate + 1;
-      continue;
-    }
-    if (!visit(candidate)) return;
-    at = boundary = candidate + size();
-  }
+  Scan(bytes, from, to, visit);
+}
+
+TextFinder::Count TextFinder::CountHits(std::string_view bytes, std::size_t from,
+                                        std::size_t to) const {
+  Count count;
+  const std::size_t end = Scan(bytes, from, to, [&count](std::size_t) {
+    ++count.hits;
+    return true;
+  });
+  count.next = std::max(end, to);
+  return count;
 }
 
 }  // namespace veltrano

@@ -7,10 +7,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "text/primitives.h"
 #include "text/text.h"
@@ -23,15 +23,22 @@ class TextFinder final {
 
   // An empty text, one holding a line end, or one that ends in a lead byte without
   // its trail byte is found nowhere.
-  bool findsNothing() const { return pattern_.empty(); }
+  bool findsNothing() const { return size_ == 0; }
   // A hit's length in bytes.
-  std::size_t size() const { return pattern_.size(); }
+  std::size_t size() const { return size_; }
 
   // Calls `visit` with the 0-based offset of each hit that begins in [from, to) and
   // ends within `bytes`, left to right and without overlaps, while it answers true.
   // A character begins at `from`.
   void ForEachHit(std::string_view bytes, std::size_t from, std::size_t to,
                   const std::function<bool(std::size_t)>& visit) const;
+
+  struct Count {
+    std::uint64_t hits = 0;
+    std::size_t next = 0;  // where a search that goes on begins: `to`, or the last hit's end
+  };
+  // The hits ForEachHit visits, counted at a small cost each, however many there are.
+  Count CountHits(std::string_view bytes, std::size_t from, std::size_t to) const;
 
  private:
   // A hit has its two rarest bytes in place: looking for both at once, sixteen places
@@ -42,13 +49,19 @@ class TextFinder final {
     unsigned char fold = 0;  // 0x20 where either case matches, else 0
   };
 
-  bool MatchesAt(const char* at) const;
-  // The first place at or after `at` and before `to` where both probes match, or npos.
-  std::size_t NextCandidate(std::string_view bytes, std::size_t at, std::size_t to) const;
+  // Visits the hits as ForEachHit does; returns the end of the last hit, or `from`.
+  template <typename Visit>
+  std::size_t Scan(std::string_view bytes, std::size_t from, std::size_t to, Visit&& visit) const;
+  // Whether the whole text matches at `at`.
+  bool MatchesAt(std::string_view bytes, std::size_t at) const;
 
-  std::string pattern_;              // letters in lower case when case is ignored
-  std::vector<std::size_t> folded_;  // where a byte matches in either case
-  std::array<Probe, 2> probes_;      // looked for first
+  std::size_t size_ = 0;
+  // Byte by byte, a hit's byte ORed with the fold equals the pattern's: letters are in
+  // lower case with the fold 0x20 where case is ignored. Both run on to a multiple of
+  // sixteen bytes with 0xFF, which every byte matches, to be compared sixteen at a time.
+  std::string pattern_;
+  std::string fold_;
+  std::array<Probe, 2> probes_;  // looked for first
 };
 
 }  // namespace veltrano

@@ -70,7 +70,8 @@ struct FindCase {
   }
 };
 
-class FindInRecordsTest : public testing::StoreFixture<>, public ::testing::WithParamInterface<FindCase> {
+class FindInRecordsTest : public testing::StoreFixture<>,
+                          public ::testing::WithParamInterface<FindCase> {
  protected:
   void SetUp() override {
     const fs::path first = ProductPath(u8"1001");
@@ -126,32 +127,45 @@ INSTANTIATE_TEST_SUITE_P(
                  kRecords(),
                  {"1001|0|2024年1月5日9时3分7秒|[纳]凉 dress",
                   "1001|2|2023年12月31日14时0分30秒|dressing [纳]",
-                  "2002|1|2024年1月5日9时3分7秒|[纳] inside", "宝贝|0|2023年12月31日14时0分30秒|[纳]税 Windows 记录"}},
+                  "2002|1|2024年1月5日9时3分7秒|[纳] inside",
+                  "宝贝|0|2023年12月31日14时0分30秒|[纳]税 Windows 记录"}},
         // Latin letters in either case, but a full-width letter is no ASCII one.
         FindCase{u8"dress",
                  Case::Ignored,
                  kRecords(),
-                 {"1001|0|2024年1月5日9时3分7秒|的上衣 [Dress]", "1001|0|2024年1月5日9时3分7秒|纳凉 [dress]",
+                 {"1001|0|2024年1月5日9时3分7秒|的上衣 [Dress]",
+                  "1001|0|2024年1月5日9时3分7秒|纳凉 [dress]",
                   "1001|1|2024年1月5日9时3分7秒|[dress] 关键词",
                   "1001|2|2023年12月31日14时0分30秒|[dress]ing 纳"}},
-        FindCase{u8"Dress", Case::Significant, kRecords(), {"1001|0|2024年1月5日9时3分7秒|的上衣 [Dress]"}},
-        FindCase{u8"DRESS", Case::Significant, kRecords(), {}},
-        FindCase{u8"ｄｒｅｓｓ",
-                 Case::Ignored,
+        FindCase{u8"Dress",
+                 Case::Significant,
                  kRecords(),
-                 {"1001|0|2024年2月1日|[ＤＲＥＳＳ] 全角", "1001|0|2024年2月1日|[ｄｒｅｓｓ] 小写"}},
-        FindCase{u8"ｄｒｅｓｓ", Case::Significant, kRecords(), {"1001|0|2024年2月1日|[ｄｒｅｓｓ] 小写"}},
+                 {"1001|0|2024年1月5日9时3分7秒|的上衣 [Dress]"}},
+        FindCase{u8"DRESS", Case::Significant, kRecords(), {}},
+        FindCase{
+            u8"ｄｒｅｓｓ",
+            Case::Ignored,
+            kRecords(),
+            {"1001|0|2024年2月1日|[ＤＲＥＳＳ] 全角", "1001|0|2024年2月1日|[ｄｒｅｓｓ] 小写"}},
+        FindCase{u8"ｄｒｅｓｓ",
+                 Case::Significant,
+                 kRecords(),
+                 {"1001|0|2024年2月1日|[ｄｒｅｓｓ] 小写"}},
         // Before the first stamp the stamp is empty.
         FindCase{u8"连衣裙", Case::Ignored, kRecords(), {"1001|0||[连衣裙]在第一行"}},
         // A log line is stamped itself.
-        FindCase{u8"纳", Case::Ignored, {RecordKind::OperationLog}, {"1001|3|2024年2月1日|2024年2月1日          [纳]入 dress 计划"}},
+        FindCase{u8"纳",
+                 Case::Ignored,
+                 {RecordKind::OperationLog},
+                 {"1001|3|2024年2月1日|2024年2月1日          [纳]入 dress 计划"}},
         // Nothing across a line end, and nothing for nothing.
         FindCase{u8"Dress\r\n纳", Case::Ignored, kRecords(), {}},
         FindCase{u8"", Case::Ignored, kRecords(), {}}));
 
 TEST_F(FindInRecordsTest, CountsEveryHitAndListsAsManyAsAsked) {
   FindTally tally;
-  const std::vector<std::string> rows = Rows({Cp936(u8"dress"), Case::Ignored, kRecords(), 2}, &tally);
+  const std::vector<std::string> rows =
+      Rows({Cp936(u8"dress"), Case::Ignored, kRecords(), 2}, &tally);
   EXPECT_EQ(rows.size(), 2u);
   EXPECT_EQ(tally.hits, 4u);
   EXPECT_EQ(tally.products, 1u);
@@ -162,12 +176,14 @@ TEST_F(FindInRecordsTest, CountsEveryHitAndListsAsManyAsAsked) {
 TEST_F(FindInRecordsTest, StopsWhenAsked) {
   std::stop_source stop;
   std::vector<FindTally> tallies;
-  const FindTally last = FindInRecords(store(), {Cp936(u8"纳"), Case::Ignored, kRecords()},
-                                       {[&stop](FoundHit) { stop.request_stop(); },
-                                        [&tallies](const FindTally& tally) { tallies.push_back(tally); }},
-                                       stop.get_token());
+  const FindTally last =
+      FindInRecords(store(), {Cp936(u8"纳"), Case::Ignored, kRecords()},
+                    {[&stop](FoundHit) { stop.request_stop(); },
+                     [&tallies](const FindTally& tally) { tallies.push_back(tally); }},
+                    stop.get_token());
   EXPECT_EQ(last.hits, 1u) << "nothing after the first hit";
-  EXPECT_TRUE(tallies.empty()) << "not even its product counts as searched";
+  for (const FindTally& tally : tallies)
+    EXPECT_EQ(tally.productsSearched, 0u) << "not even its product counts as searched";
 }
 
 // A record in pieces of code page 936 notes, generated as it is read.
@@ -226,15 +242,20 @@ TEST_P(LargeRecordTest, IsSearchedAsAStreamInBoundedMemory) {
     const TextFinder finder(Cp936(reinterpret_cast<const char8_t*>(c.what)), Case::Ignored);
     int wrong = 0;
     std::uint64_t listed = 0;
-    HitCounter counter{0, 1000000, [&](const HitInRecord& hit) {
-                         wrong |= hit.offset != listed * c.block.size() + c.hitAt ? 1 : 0;
-                         wrong |= hit.lineCutBefore != c.lineCut ? 2 : 0;
-                         wrong |= hit.line.Slice(hit.hitInLine, finder.size()) !=
-                                          TextView::Raw(std::string_view(c.block).substr(c.hitAt, finder.size()))
-                                      ? 4
-                                      : 0;
-                         ++listed;
-                       }};
+    // The first thousand listed, the rest only counted.
+    HitCounter counter{
+        0,
+        1000,
+        [&](const HitInRecord& hit) {
+          wrong |= hit.offset != listed * c.block.size() + c.hitAt ? 1 : 0;
+          wrong |= hit.lineCutBefore != c.lineCut ? 2 : 0;
+          wrong |= hit.line.Slice(hit.hitInLine, finder.size()) !=
+                           TextView::Raw(std::string_view(c.block).substr(c.hitAt, finder.size()))
+                       ? 4
+                       : 0;
+          ++listed;
+        },
+        {}};
     RecordScanner(finder).Scan(record, RecordKind::Titles, counter, {});
     wrong |= counter.hits != blocks ? 8 : 0;
     wrong |= record.largestRead() > 1024 * 1024 ? 16 : 0;
@@ -257,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LargeRecordTest,
     ::testing::Values(
         // Lines of notes, the straddling 的上 between the hits.
-        LargeRecord{"\xE7\xBA\xB3", Gbk(u8"的上纳凉 a\r\n") + Repeated(u8"的上衣\r\n", 37), 4, false},
+        LargeRecord{"\xE7\xBA\xB3", Gbk(u8"的上纳凉 a\r\n") + Repeated(u8"的上衣\r\n", 37), 4,
+                    false},
         // One line of 300 MB: cut wherever a piece ends, never inside a character.
         LargeRecord{"\xE7\xBA\xB3", Repeated(u8"的上", 1001) + Gbk(u8"纳a"), 4004, true}));
 

@@ -1,4 +1,4 @@
-#include "finder/find_window.h"
+#include "finder/finder_window.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "finder/hit_line_delegate.h"
+#include "finder/hit_list_model.h"
 #include "shell/place_control.h"
 #include "shell/show_message.h"
 #include "shell/window_frame.h"
@@ -19,34 +20,9 @@ using shell::Place;
 
 // A search that takes longer than this shows its progress.
 constexpr int kMomentMilliseconds = 300;
-
-QString KindLabel(RecordKind kind) {
-  switch (kind) {
-    case RecordKind::Titles:
-      return QStringLiteral("组合标题记录");
-    case RecordKind::ConvertedKeywords:
-      return QStringLiteral("转化关键词记录");
-    case RecordKind::PlanMemo:
-      return QStringLiteral("推广计划备忘");
-    case RecordKind::OperationLog:
-      return QStringLiteral("日志");
-  }
-  return {};
-}
-
-QTreeWidgetItem* RowOf(const FoundHit& hit, std::size_t index) {
-  const QString before = ui::ToQString(hit.line.view().Slice(0, hit.hitInLine));
-  const QString marked = ui::ToQString(hit.line.view().Slice(hit.hitInLine, hit.length));
-  const QString after = ui::ToQString(hit.line.view().Slice(hit.hitInLine + hit.length));
-  const QString cutBefore = hit.lineCutBefore ? QStringLiteral("…") : QString();
-  auto* row = new QTreeWidgetItem(
-      {ui::ToQString(hit.productId), KindLabel(hit.kind), ui::ToQString(hit.stamp),
-       cutBefore + before + marked + after + (hit.lineCutAfter ? QStringLiteral("…") : QString())});
-  row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(index)));
-  row->setData(3, kHitStartRole, static_cast<int>(cutBefore.size() + before.size()));
-  row->setData(3, kHitLengthRole, static_cast<int>(marked.size()));
-  return row;
-}
+// While a search runs, its rows and count are shown at most this often: a dense search
+// finds faster than a window can usefully redraw, and each redraw takes from the search.
+constexpr int kRefreshMilliseconds = 100;
 
 }  // namespace
 
@@ -55,6 +31,8 @@ FinderWindow::FinderWindow(const Store& store, HitOpener opener)
   shell::SetUpFixedWindow(this, QStringLiteral("在所有记录中查找"), QSize(780, 560),
                           [this] { EscapePressed(); });
   BuildControls();
+  refresh_.setSingleShot(true);
+  connect(&refresh_, &QTimer::timeout, this, &FinderWindow::TakeFound);
 }
 
 FinderWindow::~FinderWindow() {
@@ -79,16 +57,16 @@ void FinderWindow::BuildControls() {
     box->setChecked(kind != RecordKind::OperationLog);
     kinds_.emplace_back(box, kind);
   }
-  caseSensitive_ = Place<QCheckBox>(this, "区分大小写", {470, 48, 100, 22},
-                                    QStringLiteral("区分大小写"));
+  caseSensitive_ =
+      Place<QCheckBox>(this, "区分大小写", {470, 48, 100, 22}, QStringLiteral("区分大小写"));
   count_ = Place<QLabel>(this, "结果计数", {12, 78, 560, 20});
   progress_ = Place<QProgressBar>(this, "进度", {580, 80, 176, 16});
   progress_->setTextVisible(false);
   progress_->hide();
 
-  results_ = Place<QTreeWidget>(this, "结果列表", {12, 104, 744, 400});
-  results_->setHeaderLabels({QStringLiteral("宝贝id"), QStringLiteral("记录"),
-                             QStringLiteral("时间"), QStringLiteral("内容")});
+  results_ = Place<QTreeView>(this, "结果列表", {12, 104, 744, 400});
+  found_ = new HitListModel(results_);
+  results_->setModel(found_);
   results_->setRootIsDecorated(false);
   results_->setUniformRowHeights(true);
   results_->setItemDelegateForColumn(3, new HitLineDelegate(results_));
@@ -98,7 +76,7 @@ void FinderWindow::BuildControls() {
 
   shell::ConnectHandler(what_, &QLineEdit::returnPressed, this, &FinderWindow::StartSearch);
   shell::ConnectHandler(searchButton_, &QPushButton::clicked, this, &FinderWindow::SearchOrStop);
-  connect(results_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* row) {
+  connect(results_, &QTreeView::activated, this, [this](const QModelIndex& row) {
     const shell::RunningHandler running(this);
     OpenHit(row);
   });
@@ -125,8 +103,7 @@ void FinderWindow::StartSearch() {
     run_->Stop();
     stopping_.push_back(std::move(run_));
   }
-  results_->clear();
-  found_.clear();
+  found_->Clear();
   FindRequest request;
   request.what = ui::StoredFromQString(what_->text());
   request.rule = caseSensitive_->isChecked() ? Case::Significant : Case::Ignored;
@@ -137,7 +114,7 @@ void FinderWindow::StartSearch() {
   ShowTally({}, Phase::Running);
   QPointer<FinderWindow> window = this;
   run_ = std::make_unique<FindRun>(store_, std::move(request), [window] {
-    QMetaObject::invokeMethod(window, &FinderWindow::TakeFound, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window, &FinderWindow::FoundWaiting, Qt::QueuedConnection);
   });
   QTimer::singleShot(kMomentMilliseconds, this, [this, run = run_.get()] {
     if (run_.get() == run) progress_->show();
@@ -147,22 +124,34 @@ void FinderWindow::StartSearch() {
 void FinderWindow::StopSearch() {
   if (!run_) return;
   run_->Stop();
+  // What was found up to the stop, though the list was not due for a refresh yet.
+  FindRun::Batch batch = run_->Take();
+  found_->Append(std::move(batch.hits));
   stopping_.push_back(std::move(run_));
   searchButton_->setText(QStringLiteral("查找"));
   progress_->hide();
-  ShowTally(tally_, Phase::Stopped);
+  ShowTally(batch.tally, Phase::Stopped);
+}
+
+void FinderWindow::FoundWaiting() {
+  // The first rows, and the end, are shown at once.
+  if (run_ && found_->rowCount() > 0 && refreshed_.elapsed() < kRefreshMilliseconds &&
+      !run_->finished()) {
+    if (!refresh_.isActive())
+      refresh_.start(kRefreshMilliseconds - static_cast<int>(refreshed_.elapsed()));
+    return;
+  }
+  TakeFound();
 }
 
 void FinderWindow::TakeFound() {
-  std::erase_if(stopping_, [](const std::unique_ptr<FindRun>& run) { return run->Take().finished; });
+  refresh_.stop();
+  refreshed_.start();
+  std::erase_if(stopping_,
+                [](const std::unique_ptr<FindRun>& run) { return run->Take().finished; });
   if (!run_) return;
   FindRun::Batch batch = run_->Take();
-  QList<QTreeWidgetItem*> rows;
-  for (FoundHit& hit : batch.hits) {
-    rows << RowOf(hit, found_.size());
-    found_.push_back(std::move(hit));
-  }
-  results_->addTopLevelItems(rows);
+  found_->Append(std::move(batch.hits));
   ShowTally(batch.tally, batch.finished ? Phase::Finished : Phase::Running);
   if (!batch.finished) return;
   run_.reset();
@@ -171,7 +160,6 @@ void FinderWindow::TakeFound() {
 }
 
 void FinderWindow::ShowTally(const FindTally& tally, Phase phase) {
-  tally_ = tally;
   QString text = QStringLiteral("找到 %1 处，在 %2 个商品中").arg(tally.hits).arg(tally.products);
   if (tally.hits > listLimit_) text += QStringLiteral("，列出前 %1 处").arg(listLimit_);
   if (phase == Phase::Running) text = QStringLiteral("正在查找… ") + text;
@@ -181,11 +169,31 @@ void FinderWindow::ShowTally(const FindTally& tally, Phase phase) {
   progress_->setValue(static_cast<int>(tally.productsSearched));
 }
 
-void FinderWindow::OpenHit(const QTreeWidgetItem* row) {
-  if (row == nullptr) return;
-  const auto index = static_cast<std::size_t>(row->data(0, Qt::UserRole).toULongLong());
-  if (index >= found_.size()) return;
-  if (!opener_(found_[index])) shell::ShowMessage(Message::MainWindowClosed);
+void FinderWindow::OpenHit(const QModelIndex& row) {
+  if (!row.isValid()) return;
+  // A copy: events run while the main window shows it, and a search may add rows.
+  const FoundHit hit = found_->hit(row.row());
+  const std::optional<HitState> shown = opener_(hit);
+  if (!shown) {
+    shell::ShowMessage(Message::MainWindowClosed);
+    return;
+  }
+  switch (*shown) {
+    case HitState::There:
+      break;
+    case HitState::ProductGone:
+      shell::ShowMessage(Message::ProductGone);
+      break;
+    case HitState::RecordGone:
+      shell::ShowMessage(QStringLiteral("这条记录已不存在或无法读取"), shell::kOkButton);
+      break;
+    case HitState::HitGone:
+      shell::ShowMessage(QStringLiteral("这条记录已修改，找不到这处内容了"), shell::kOkButton);
+      break;
+    case HitState::TooLarge:
+      shell::ShowMessage(Message::TooLargeToView);
+      break;
+  }
 }
 
 void FinderWindow::StopAll() {
@@ -200,7 +208,7 @@ void FinderWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void OpenFindWindow(const Store& store, HitOpener opener) {
+void OpenFinderWindow(const Store& store, HitOpener opener) {
   // A closed window may still be finishing a handler; it counts as gone.
   static QPointer<FinderWindow> open;
   if (shell::ShowAgain(open)) return;

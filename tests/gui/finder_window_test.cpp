@@ -1,0 +1,378 @@
+// The find window: a search lists its hits, a row opens its record in the main window,
+// and a long search can be stopped and replaced.
+
+#include "finder/finder_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTreeView>
+#include <atomic>
+#include <optional>
+
+#include "gui/message_answerer.h"
+#include "gui/window_fixture.h"
+#include "platform/stored_text.h"
+#include "support/disk.h"
+#include "support/forwarding_file_system.h"
+#include "support/gate.h"
+#include "support/print_text.h"
+#include "ui/edit_box.h"
+
+namespace veltrano {
+namespace {
+
+using testing::MessageAnswerer;
+using testing::Native;
+using testing::WriteDisk;
+
+std::string Gbk(std::u8string_view text) {
+  return platform::Cp936(text).raw();
+}
+
+std::string Entry(std::u8string_view body) {
+  return "\r\n\r\n" + std::string(testing::kJan5Stamp) + std::string(51, '-') + "\r\n" + Gbk(body);
+}
+
+std::string Repeated(std::string_view text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+class FinderWindowTest : public testing::WindowTest {
+ protected:
+  // The find window once it is shown.
+  static finder::FinderWindow* ShownFinderWindow() {
+    finder::FinderWindow* found = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&found] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* find = qobject_cast<finder::FinderWindow*>(window); find && find->isVisible())
+          found = find;
+      }
+      return found != nullptr;
+    }));
+    return found;
+  }
+
+  // The find window alone, over the store that `files` reads; its rows open nothing.
+  finder::FinderWindow* OpenOver(platform::FileSystem& files) {
+    aloneStore_.emplace(Store{files, clock_, runFolder_.text() + Ascii("/baobeishuju/")});
+    finder::OpenFinderWindow(*aloneStore_, [](const FoundHit&) { return HitState::There; });
+    return ShownFinderWindow();
+  }
+
+  // Types the text and presses Return; waits until the search is done.
+  void Search(finder::FinderWindow* window, const QString& what) {
+    auto* box = Find<QLineEdit>(window, "查找内容");
+    box->setText(what);  // as an input method commits it
+    QTest::keyClick(box, Qt::Key_Return);
+    auto* button = Find<QPushButton>(window, "查找按钮");
+    ASSERT_TRUE(QTest::qWaitFor([button] { return button->text() == "查找"; }));
+  }
+
+  static QTreeView* Results(QWidget* window) { return window->findChild<QTreeView*>("结果列表"); }
+
+  // The rows as product|record|stamp|line, sorted.
+  static QStringList Rows(QWidget* window) {
+    const QAbstractItemModel* results = Results(window)->model();
+    QStringList rows;
+    for (int row = 0; row < results->rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < results->columnCount(); ++column)
+        cells << results->index(row, column).data().toString();
+      rows << cells.join('|');
+    }
+    rows.sort();
+    return rows;
+  }
+
+  // Presses Return on the row of `product` that shows `line`.
+  static void Activate(QWidget* window, const QString& product, const QString& line) {
+    QTreeView* results = Results(window);
+    const QAbstractItemModel* rows = results->model();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+      if (rows->index(row, 0).data() != product || rows->index(row, 3).data() != line) continue;
+      window->activateWindow();
+      results->setFocus();
+      results->setCurrentIndex(rows->index(row, 0));
+      QTest::keyClick(results, Qt::Key_Return);
+      return;
+    }
+    ADD_FAILURE() << "no row " << product.toStdString() << "|" << line.toStdString();
+  }
+
+  std::optional<Store> aloneStore_;  // of a window opened alone
+};
+
+TEST_F(FinderWindowTest, ARowOpensItsRecordInTheMainWindowWithTheHitSelected) {
+  std::filesystem::create_directory(ProductPath(u8"1001"));
+  std::filesystem::create_directory(ProductPath(u8"2002"));
+  WriteDisk(ProductPath(u8"1001") / Native(u8"标题.txt"),
+            Entry(u8"第一行") + Repeated("\r\n", 3000) + Entry(u8"纳凉 连衣裙 Dress\r\n末尾"));
+  WriteDisk(ProductPath(u8"2002") / Native(u8"转化关键词.txt"), Entry(u8"的上衣 dress"));
+  app::MainWindow* main = OpenMainWindow();
+  QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
+  finder::FinderWindow* window = ShownFinderWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->parentWidget(), nullptr);
+  for (const char* kind : {"组合标题记录", "转化关键词记录", "推广计划备忘"})
+    EXPECT_TRUE(Find<QCheckBox>(window, kind)->isChecked()) << kind;
+  EXPECT_FALSE(Find<QCheckBox>(window, "日志")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(window, "区分大小写")->isChecked());
+
+  Search(window, "纳");  // 的上 holds its bytes too
+  const QString stamp = "2024年1月5日9时3分7秒";
+  EXPECT_EQ(Rows(window), QStringList{"1001|组合标题记录|" + stamp + "|纳凉 连衣裙 Dress"});
+  Search(window, "dress");
+  EXPECT_EQ(Rows(window), (QStringList{"1001|组合标题记录|" + stamp + "|纳凉 连衣裙 Dress",
+                                       "2002|转化关键词记录|" + stamp + "|的上衣 dress"}));
+  EXPECT_EQ(Find<QLabel>(window, "结果计数")->text(), "找到 2 处，在 2 个商品中");
+
+  MessageAnswerer answerer;
+  Activate(window, "1001", "纳凉 连衣裙 Dress");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  EXPECT_EQ(Find<QComboBox>(main, "组合框1")->currentText(), "1001");
+  EXPECT_EQ(Find<QComboBox>(main, "组合框4")->currentIndex(), 0);
+  auto* editBox = Find<ui::EditBox>(main, "编辑框1");
+  EXPECT_EQ(editBox->StoredText(),
+            Text::Raw(testing::ReadDisk(ProductPath(u8"1001") / Native(u8"标题.txt"))));
+  EXPECT_EQ(editBox->textCursor().selectedText(), "Dress");
+  EXPECT_TRUE(editBox->viewport()->rect().contains(editBox->cursorRect())) << "scrolled to it";
+  EXPECT_TRUE(editBox->hasFocus());
+  EXPECT_TRUE(answerer.seen().empty()) << "no message, unlike 查看";
+
+  // Once the main window is gone, a row says why it cannot be opened.
+  main->close();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return mainWindow_.isNull(); }));
+  Activate(window, "1001", "纳凉 连衣裙 Dress");
+  EXPECT_EQ(answerer.texts(), QStringList{"主窗口已关闭，无法打开这条记录"});
+}
+
+TEST_F(FinderWindowTest, OpensOnceAndEscClosesItWhenNoSearchRuns) {
+  app::MainWindow* main = OpenMainWindow();
+  QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
+  QPointer<finder::FinderWindow> window = ShownFinderWindow();
+  QTest::keyClicks(Find<QLineEdit>(window, "查找内容"), "typed");
+  window->showMinimized();
+  main->activateWindow();
+  QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(ShownFinderWindow(), window);
+  EXPECT_FALSE(window->isMinimized());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_EQ(Find<QLineEdit>(window, "查找内容")->text(), "typed");
+  QTest::keyClick(Find<QLineEdit>(window, "查找内容"), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); }));
+}
+
+// The real file system, except that the search waits at a gate in the first record of
+// one product: as it opens the file, or once it has read as many pieces as told.
+class GatedFileSystem final : public testing::ForwardingFileSystem {
+ public:
+  GatedFileSystem(std::string_view product, int piecesBeforeGate)
+      : folder_("/" + std::string(product) + "/"), piecesBeforeGate_(piecesBeforeGate) {}
+
+  testing::Gate gate;
+  std::atomic<bool> waiting = false;
+  std::atomic<bool> passed = false;  // the gate was waited at and passed
+
+  platform::OpenedFile OpenFile(TextView path) override {
+    if (path.raw().find(folder_) == std::string_view::npos || gated_.exchange(true))
+      return real_.OpenFile(path);
+    if (piecesBeforeGate_ == 0) WaitAtGate();
+    platform::OpenedFile opened = real_.OpenFile(path);
+    if (piecesBeforeGate_ > 0 && opened.stream)
+      opened.stream = std::make_unique<Stream>(*this, std::move(opened.stream));
+    return opened;
+  }
+
+ private:
+  class Stream final : public platform::FileStream {
+   public:
+    Stream(GatedFileSystem& files, std::unique_ptr<platform::FileStream> real)
+        : files_(files), real_(std::move(real)) {}
+
+    std::optional<std::size_t> Read(std::span<char> into) override {
+      if (reads_++ == files_.piecesBeforeGate_) files_.WaitAtGate();
+      return real_->Read(into);
+    }
+
+   private:
+    GatedFileSystem& files_;
+    std::unique_ptr<platform::FileStream> real_;
+    int reads_ = 0;
+  };
+
+  void WaitAtGate() {
+    waiting = true;
+    gate.Wait();
+    passed = true;
+  }
+
+  const std::string folder_;
+  const int piecesBeforeGate_;
+  std::atomic<bool> gated_ = false;
+};
+
+TEST_F(FinderWindowTest, AStoppedSearchListsNothingMoreAndANewOneReplacesIt) {
+  for (std::u8string_view id : {u8"slow", u8"1", u8"2", u8"3"}) {
+    std::filesystem::create_directory(ProductPath(id));
+    WriteDisk(ProductPath(id) / Native(u8"标题.txt"), Entry(u8"纳凉 连衣裙"));
+  }
+  GatedFileSystem files("slow", 0);
+  QPointer<finder::FinderWindow> window = OpenOver(files);
+  auto* button = Find<QPushButton>(window, "查找按钮");
+  auto* box = Find<QLineEdit>(window, "查找内容");
+
+  box->setText("纳");
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&files] { return files.waiting.load(); }));
+  EXPECT_EQ(button->text(), "停止");
+  auto* progress = Find<QProgressBar>(window, "进度");
+  EXPECT_TRUE(QTest::qWaitFor([progress] { return progress->isVisible(); }));
+  QTest::keyClick(box, Qt::Key_Escape);  // stops, and the window stays
+  EXPECT_EQ(button->text(), "查找");
+  EXPECT_TRUE(Find<QLabel>(window, "结果计数")->text().startsWith("已停止："));
+  EXPECT_FALSE(progress->isVisible());
+  ASSERT_FALSE(window.isNull());
+
+  Search(window, "连衣裙");
+  EXPECT_EQ(Rows(window).size(), 4);
+  const QStringList replaced = Rows(window);
+  files.gate.Open();
+  ASSERT_TRUE(QTest::qWaitFor([&window] { return window->idle(); }));
+  EXPECT_TRUE(files.passed);
+  EXPECT_EQ(Rows(window), replaced);
+  EXPECT_EQ(Find<QLabel>(window, "结果计数")->text(), "找到 4 处，在 4 个商品中");
+  window->close();
+}
+
+// Rows and count come from the same pieces of the search: a stop in the middle of a
+// record with a hit on every line keeps both as they were.
+TEST_F(FinderWindowTest, TheCountIsNeverBelowTheRowsListedAndAStopKeepsWhatWasFound) {
+  std::filesystem::create_directory(ProductPath(u8"dense"));
+  // About a hundred bytes a line: the first piece read holds fewer hits than are listed.
+  WriteDisk(ProductPath(u8"dense") / Native(u8"标题.txt"),
+            Repeated(Gbk(u8"纳凉 连衣裙 ") + std::string(80, 'x') + "\r\n", 20000));
+  GatedFileSystem files("dense", 1);
+  QPointer<finder::FinderWindow> window = OpenOver(files);
+  auto* box = Find<QLineEdit>(window, "查找内容");
+  auto* count = Find<QLabel>(window, "结果计数");
+  const QAbstractItemModel* results = Find<QTreeView>(window, "结果列表")->model();
+  const auto counted = [count] {
+    const QRegularExpressionMatch found = QRegularExpression("找到 (\\d+) 处").match(count->text());
+    return found.hasMatch() ? found.captured(1).toInt() : -1;
+  };
+
+  box->setText("纳凉");
+  QTest::keyClick(box, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&files] { return files.waiting.load(); }));
+  ASSERT_TRUE(QTest::qWaitFor([results] { return results->rowCount() > 0; }));
+  EXPECT_GE(counted(), results->rowCount()) << count->text().toStdString();
+  QTest::keyClick(box, Qt::Key_Escape);
+  const int rows = results->rowCount();
+  EXPECT_EQ(count->text(), QString("已停止：找到 %1 处，在 1 个商品中").arg(rows));
+
+  files.gate.Open();
+  ASSERT_TRUE(QTest::qWaitFor([&window] { return window->idle(); }));
+  EXPECT_EQ(results->rowCount(), rows);
+  EXPECT_EQ(counted(), rows);
+  window->close();
+}
+
+// The main window over the products on disk, its find window, and the controls that
+// showing a hit changes.
+class ShowingAHitTest : public FinderWindowTest {
+ protected:
+  void OpenMain() {
+    main_ = OpenMainWindow();
+    editBox_ = Find<ui::EditBox>(main_, "编辑框1");
+    products_ = Find<QComboBox>(main_, "组合框1");
+  }
+
+  void SearchFromMenu(const QString& what) {
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    QTest::keyClick(main_, Qt::Key_F, Qt::ControlModifier);
+    window_ = ShownFinderWindow();
+    ASSERT_NE(window_, nullptr);
+    Search(window_, what);
+  }
+
+  void Activate(const QString& product, const QString& line) {
+    FinderWindowTest::Activate(window_, product, line);
+  }
+
+  app::MainWindow* main_ = nullptr;
+  ui::EditBox* editBox_ = nullptr;
+  QComboBox* products_ = nullptr;
+  finder::FinderWindow* window_ = nullptr;
+};
+
+TEST_F(ShowingAHitTest, ARowWhoseRecordOrProductHasGoneSaysWhatIsGoneAndChangesNothing) {
+  for (std::u8string_view id : {u8"kept", u8"deleted", u8"renamed", u8"gone"}) {
+    std::filesystem::create_directory(ProductPath(id));
+    WriteDisk(ProductPath(id) / Native(u8"标题.txt"), Entry(u8"纳凉 连衣裙"));
+  }
+  OpenMain();
+  products_->setCurrentIndex(products_->findText("kept"));
+  editBox_->setPlainText("正在写的笔记");
+  SearchFromMenu("纳凉");
+  ASSERT_EQ(Rows(window_).size(), 4);
+  // Deleted and renamed by another program, and the whole product deleted in the plan
+  // window, while the main window's list still holds it.
+  std::filesystem::remove(ProductPath(u8"deleted") / Native(u8"标题.txt"));
+  std::filesystem::rename(ProductPath(u8"renamed") / Native(u8"标题.txt"),
+                          ProductPath(u8"renamed") / Native(u8"标题 旧.txt"));
+  std::filesystem::remove_all(ProductPath(u8"gone"));
+
+  const struct {
+    const char* product;
+    const char* message;
+  } kGone[] = {{"deleted", "这条记录已不存在或无法读取"},
+               {"renamed", "这条记录已不存在或无法读取"},
+               {"gone", "这个宝贝已不存在"}};
+  for (const auto& gone : kGone) {
+    MessageAnswerer answerer;
+    Activate(gone.product, "纳凉 连衣裙");
+    EXPECT_EQ(answerer.texts(), QStringList{gone.message}) << gone.product;
+    EXPECT_EQ(products_->currentText(), "kept") << gone.product;
+    EXPECT_EQ(editBox_->toPlainText(), "正在写的笔记") << gone.product;
+  }
+}
+
+TEST_F(ShowingAHitTest, ARecordRewrittenSinceTheSearchSelectsTheHitWhereItIsNowOrSaysItIsGone) {
+  std::filesystem::create_directory(ProductPath(u8"1001"));
+  const std::filesystem::path record = ProductPath(u8"1001") / Native(u8"标题.txt");
+  const std::string entries = Entry(u8"纳凉 连衣裙 Dress") + Entry(u8"夏季 Dress 新款\r\n末尾");
+  WriteDisk(record, entries);
+  OpenMain();
+  SearchFromMenu("dress");
+  ASSERT_EQ(Rows(window_).size(), 2);
+
+  // Rewritten by another program: a line more at the front moves every hit, and the old
+  // place of the second now holds the rule of its entry.
+  WriteDisk(record, Gbk(u8"另一个程序写的第一行") + entries);
+  MessageAnswerer answerer;
+  Activate("1001", "夏季 Dress 新款");
+  EXPECT_TRUE(answerer.seen().empty());
+  EXPECT_EQ(editBox_->StoredText(), Text::Raw(testing::ReadDisk(record)));
+  EXPECT_EQ(editBox_->textCursor().selectedText(), "Dress");
+  EXPECT_EQ(editBox_->textCursor().block().text(), "夏季 Dress 新款") << "the row's own line";
+
+  // Rewritten without the text: nothing changes but the message.
+  WriteDisk(record, Entry(u8"纳凉 连衣裙") + Entry(u8"夏季 新款"));
+  const QString shown = editBox_->toPlainText();
+  const int selected = editBox_->textCursor().selectionStart();
+  Activate("1001", "夏季 Dress 新款");
+  EXPECT_EQ(answerer.texts(), QStringList{"这条记录已修改，找不到这处内容了"});
+  EXPECT_EQ(editBox_->toPlainText(), shown);
+  EXPECT_EQ(editBox_->textCursor().selectionStart(), selected);
+  EXPECT_EQ(editBox_->textCursor().selectedText(), "Dress");
+}
+
+}  // namespace
+}  // namespace veltrano
