@@ -175,20 +175,20 @@ void FinderWindow::OpenHit(const QModelIndex& row) {
   const FoundHit hit = found_->hit(row.row());
   const std::optional<HitState> shown = opener_(hit);
   if (!shown) {
-    shell::ShowMessage(Message::MainWindowClosed);
+    shell::ShowMessage(shell::WindowMessage::MainWindowClosed);
     return;
   }
   switch (*shown) {
     case HitState::There:
       break;
     case HitState::ProductGone:
-      shell::ShowMessage(Message::ProductGone);
+      shell::ShowMessage(shell::WindowMessage::ProductGone);
       break;
     case HitState::RecordGone:
-      shell::ShowMessage(QStringLiteral("这条记录已不存在或无法读取"), shell::kOkButton);
+      shell::ShowMessage(shell::WindowMessage::RecordGone);
       break;
     case HitState::HitGone:
-      shell::ShowMessage(QStringLiteral("这条记录已修改，找不到这处内容了"), shell::kOkButton);
+      shell::ShowMessage(shell::WindowMessage::HitGone);
       break;
     case HitState::TooLarge:
       shell::ShowMessage(Message::TooLargeToView);

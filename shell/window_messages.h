@@ -13,6 +13,11 @@ enum class WindowMessage {
   ConfirmDelete,
   NoStorageFolder,
   PageNotOpened,  // followed by the page's address
+  // The find window's, for a found row that cannot be shown.
+  MainWindowClosed,
+  ProductGone,
+  RecordGone,
+  HitGone,
 };
 
 std::u8string_view WindowMessageText(WindowMessage message);

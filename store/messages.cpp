@@ -18,10 +18,6 @@ std::u8string_view MessageText(Message message) {
       return u8"去重完毕";
     case Message::InvalidProductId:
       return u8"宝贝id无效";
-    case Message::MainWindowClosed:
-      return u8"主窗口已关闭，无法打开这条记录";
-    case Message::ProductGone:
-      return u8"这个宝贝已不存在";
   }
   return u8"";
 }

@@ -15,9 +15,6 @@ enum class Message {
   TooLargeToView,
   Deduplicated,
   InvalidProductId,
-  // The find window's, for a hit that cannot be shown.
-  MainWindowClosed,
-  ProductGone,
 };
 
 // UTF-8, for the screen only: a message never reaches a file.
