@@ -64,7 +64,7 @@ bool LeadsToVolumeRoot(HANDLE junction) {
 }
 
 // A symbolic link whose text names a path below its own folder, as Linux resolves a
-// name beneath a folder: relative, and never climbing with "..".
+// name beneath a folder: relative, and never climbing above it with "..".
 bool LeadsDown(HANDLE link) {
   const std::vector<ULONGLONG> buffer = ReparseData(link);
   if (buffer.empty()) return false;
@@ -74,30 +74,36 @@ bool LeadsDown(HANDLE link) {
   if ((symbolic.Flags & SYMLINK_FLAG_RELATIVE) == 0) return false;
   std::wstring_view target(symbolic.PathBuffer + symbolic.SubstituteNameOffset / sizeof(WCHAR),
                            symbolic.SubstituteNameLength / sizeof(WCHAR));
-  while (!target.empty()) {
+  // Not from a drive's root (\x), nor on a drive of its own (D:x).
+  if (target.starts_with(L'\\') || target.find(L':') != std::wstring_view::npos) return false;
+  for (int depth = 0; !target.empty();) {
     const std::size_t separator = target.find_first_of(L"\\/");
-    if (target.substr(0, separator) == L"..") return false;
+    const std::wstring_view part = target.substr(0, separator);
+    depth += part == L".." ? -1 : part.empty() || part == L"." ? 0 : 1;
+    if (depth < 0) return false;
     target.remove_prefix(separator == std::wstring_view::npos ? target.size() : separator + 1);
   }
   return true;
 }
 
-// The path that an open file or folder has, links resolved.
-std::wstring FinalPath(HANDLE entry) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetFinalPathNameByHandleW(entry, path.data(), static_cast<DWORD>(path.size()), 0);
-    if (length == 0) return {};
-    if (length < path.size()) return path.substr(0, length);
-    path.resize(length);
+// Where an open file or folder lies, links resolved: its path on its volume, "\shop\x".
+std::wstring PathOnVolume(HANDLE entry) {
+  constexpr std::size_t kLongestPath = 32767;
+  std::vector<ULONGLONG> buffer(
+      (sizeof(FILE_NAME_INFO) + kLongestPath * sizeof(WCHAR)) / sizeof(ULONGLONG) + 1);
+  if (!::GetFileInformationByHandleEx(entry, FileNameInfo, buffer.data(),
+                                      static_cast<DWORD>(buffer.size() * sizeof(ULONGLONG)))) {
+    return {};
   }
+  const auto& name = *reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
+  return std::wstring(name.FileName, name.FileNameLength / sizeof(WCHAR));
 }
 
 // Whether the file lies in the folder, or below it.
 bool LiesWithin(HANDLE file, HANDLE folder) {
-  const std::wstring folderPath = FinalPath(folder);
-  return !folderPath.empty() && FinalPath(file).starts_with(Child(folderPath, L""));
+  const std::wstring folderPath = PathOnVolume(folder);
+  return !folderPath.empty() && PlaceOf(file) == PlaceOf(folder) &&
+         PathOnVolume(file).starts_with(Child(folderPath, L""));
 }
 
 }  // namespace
