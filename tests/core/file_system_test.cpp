@@ -31,6 +31,7 @@
 #include "support/disk.h"
 #include "support/held_file.h"
 #include "support/links.h"
+#include "support/print_file_system.h"
 #include "support/temp_folder.h"
 
 namespace veltrano::platform {
