@@ -21,8 +21,7 @@ std::unique_ptr<LockedFolder> NativeLockedFolder::Lock(const system::SystemStrin
     system::OwnedHandle lock = system::OpenLockFile(folder, lockName);
     if (!lock.valid() || !system::WaitForLock(lock.get())) return nullptr;
     const std::optional<system::FileId> locked = system::IdOf(lock.get());
-    const system::OwnedHandle named = system::OpenEntry(folder.handle.get(), lockName);
-    if (locked && named.valid() && system::IdOf(named.get()) == locked) {
+    if (locked && system::IdAt(folder, lockName) == locked) {
       return std::unique_ptr<LockedFolder>(
           new NativeLockedFolder(std::move(folder), std::move(lock)));
     }

@@ -197,5 +197,7 @@ struct FileId {
   friend bool operator==(const FileId&, const FileId&) = default;
 };
 std::optional<FileId> IdOf(Handle file);
+// The entry `name` of the folder itself, a link as a link.
+std::optional<FileId> IdAt(const Folder& folder, const SystemString& name);
 
 }  // namespace veltrano::platform::system

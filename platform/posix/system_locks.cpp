@@ -21,6 +21,10 @@ bool SetLock(Handle lock, short type, int command) {
   return ::fcntl(lock, command, &whole) == 0;
 }
 
+FileId IdOfStatus(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 }  // namespace
 
 OwnedHandle OpenLockFile(const Folder& folder, const SystemString& name) {
@@ -46,8 +50,14 @@ void Unlock(Handle lock) {
 std::optional<FileId> IdOf(Handle file) {
   struct stat status {};
   if (::fstat(file, &status) != 0) return std::nullopt;
-  return FileId{static_cast<std::uint64_t>(status.st_dev),
-                static_cast<std::uint64_t>(status.st_ino)};
+  return IdOfStatus(status);
+}
+
+std::optional<FileId> IdAt(const Folder& folder, const SystemString& name) {
+  struct stat status {};
+  if (::fstatat(folder.handle.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::nullopt;
+  return IdOfStatus(status);
 }
 
 }  // namespace veltrano::platform::system

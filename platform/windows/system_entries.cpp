@@ -34,12 +34,6 @@ OwnedHandle OpenAt(HANDLE parent, std::wstring_view name, ACCESS_MASK access) {
   return Owned(result >= 0 ? entry : nullptr);
 }
 
-// The entry at `path` itself, a link or junction as it is, for its attributes.
-OwnedHandle OpenItself(const std::wstring& path) {
-  return Owned(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
 // The reparse data of an entry opened as itself.
 std::vector<ULONGLONG> ReparseData(HANDLE entry) {
   std::vector<ULONGLONG> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE / sizeof(ULONGLONG));

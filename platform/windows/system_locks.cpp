@@ -38,4 +38,9 @@ std::optional<FileId> IdOf(Handle file) {
                 (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
 }
 
+std::optional<FileId> IdAt(const Folder& folder, const SystemString& name) {
+  const OwnedHandle entry = OpenItself(Child(folder.path, name));
+  return entry.valid() ? IdOf(entry.get()) : std::nullopt;
+}
+
 }  // namespace veltrano::platform::system

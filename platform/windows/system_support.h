@@ -25,6 +25,13 @@ inline ReadStatus StatusOfError(DWORD error) {
                                                                         : ReadStatus::Failed;
 }
 
+// The entry at `path` itself, a link or junction as it is, for its attributes: no
+// sharing mode of another opener keeps this from it.
+inline OwnedHandle OpenItself(const std::wstring& path) {
+  return Owned(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
 // The entry `name` of the folder at `folder`, a path as SystemPath gives it.
 inline std::wstring Child(const std::wstring& folder, std::wstring_view name) {
   std::wstring child = folder;
