@@ -12,6 +12,7 @@ int main(int, char** argv) {
   // The toolkit sees the program's name and nothing else of the command line.
   int toolkitArgumentCount = 1;
   char* toolkitArguments[] = {argv[0], nullptr};
+  shell::SetUpScaling();
   QApplication application(toolkitArgumentCount, toolkitArguments);
   // Desktops match both windows to the menu entry of this name (scripts/desktop-entry).
   QGuiApplication::setDesktopFileName(QStringLiteral("veltrano"));

@@ -30,6 +30,7 @@ using shell::Place;
 using shell::PlaceLinkPicture;
 using shell::SetUpFixedWindow;
 using shell::ShowMessage;
+using shell::WindowMessage;
 
 namespace {
 
@@ -61,7 +62,7 @@ MainWindow::MainWindow(shell::Services services, TextView runFolder)
   BuildControls();
 
   store_.root = OpenStoreRoot(store_.files, runFolder);
-  if (!HasStorageFolder(store_.files, runFolder)) ShowMessage(Message::NoStorageFolder);
+  if (!HasStorageFolder(store_.files, runFolder)) ShowMessage(WindowMessage::NoStorageFolder);
   FillProductCombo(products_, store_);
 }
 
@@ -72,9 +73,9 @@ void MainWindow::BuildControls() {
   Place<ui::TransparentLabel>(client, "透明标签2", {7, 12, 65, 32}, QStringLiteral("已创建商品："));
   products_ = PlaceComboBox(client, "组合框1", {82, 18, 152, 20}, {});
   refreshPicture_ =
-      PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white, ui::RefreshPictureBytes());
+      PlaceLinkPicture(client, "图片框1", {242, 10, 40, 32}, Qt::white, ui::RefreshPictures());
   linkPicture_ = PlaceLinkPicture(client, "图片框2", {290, 13, 25, 25},
-                                  palette().color(QPalette::Button), ui::MainLinkPictureBytes());
+                                  palette().color(QPalette::Button), ui::MainLinkPictures());
 
   auto* records =
       Place<QGroupBox>(client, "分组框1", {6, 54, 1032, 560}, QStringLiteral("操作记录"));
@@ -111,7 +112,7 @@ void MainWindow::BuildControls() {
 
 bool MainWindow::ProductChosen() {
   if (!products_->currentText().isEmpty()) return true;
-  ShowMessage(Message::SelectProduct);
+  ShowMessage(WindowMessage::SelectProduct);
   return false;
 }
 
@@ -179,7 +180,7 @@ void MainWindow::RequestPlanManagement() {
 
 void MainWindow::RefreshProductList() {
   FillProductCombo(products_, store_);
-  ShowMessage(Message::Refreshed);
+  ShowMessage(WindowMessage::Refreshed);
 }
 
 }  // namespace veltrano::app

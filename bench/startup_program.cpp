@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
   using namespace veltrano;
+  shell::SetUpScaling();
   QApplication application(argc, argv);
   shell::SetUpToolkit(application);
   app::ProgramServices services;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/decoders/decoded_image.h"
-#include "ui/decoders/picture_limits.h"
+#include "decoders/decoded_image.h"
+#include "decoders/picture_limits.h"
 
 namespace veltrano::fuzz {
 
@@ -17,9 +17,9 @@ inline std::string_view AsBytes(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-inline void CheckDecoded(const std::optional<ui::DecodedImage>& image) {
+inline void CheckDecoded(const std::optional<decoders::DecodedImage>& image) {
   if (!image) return;
-  if (!ui::FitsPictureLimits(image->width, image->height) ||
+  if (!decoders::FitsPictureLimits(image->width, image->height) ||
       image->rgba.size() != std::size_t(image->width) * std::size_t(image->height) * 4) {
     __builtin_trap();
   }

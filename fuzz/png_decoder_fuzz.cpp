@@ -33,6 +33,6 @@ std::string WithCrcsMended(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string png = WithCrcsMended(veltrano::fuzz::AsBytes(data, size));
-  veltrano::fuzz::CheckDecoded(veltrano::ui::DecodePng(png));
+  veltrano::fuzz::CheckDecoded(veltrano::decoders::DecodePng(png));
   return 0;
 }

@@ -1,11 +1,11 @@
 // The road bytes from the network take: sniffed, then handed to the decoder of their format.
 
+#include "decoders/complete_picture.h"
+#include "decoders/picture_format.h"
 #include "fuzz/checked_decoding.h"
-#include "ui/decoders/complete_picture.h"
-#include "ui/decoders/picture_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace veltrano::ui;
+  using namespace veltrano::decoders;
   const std::string_view bytes = veltrano::fuzz::AsBytes(data, size);
   switch (SniffPictureFormat(bytes)) {
     case PictureFormat::Jpeg:

@@ -12,7 +12,6 @@
 #include "shell/window_handlers.h"
 #include "store/product_admin.h"
 #include "ui/pictures/program_pictures.h"
-#include "ui/stored_qstring.h"
 #include "ui/transparent_label.h"
 
 namespace veltrano::plans {
@@ -26,9 +25,8 @@ PlanWindow::PlanWindow(shell::Services services) : store_(services.store) {
   products_ = Place<shell::ComboBox>(this, "组合框1", {113, 19, 152, 20}, true);
   auto* create = Place<QPushButton>(this, "按钮1", {296, 18, 72, 24}, QStringLiteral("创建"));
   auto* remove = Place<QPushButton>(this, "按钮2", {377, 18, 72, 24}, QStringLiteral("删除"));
-  linkPicture_ =
-      shell::PlaceLinkPicture(this, "图片框1", {456, 16, 32, 24}, palette().color(QPalette::Button),
-                              ui::PlanLinkPictureBytes());
+  linkPicture_ = shell::PlaceLinkPicture(this, "图片框1", {456, 16, 32, 24},
+                                         palette().color(QPalette::Button), ui::PlanLinkPictures());
   itemPicture_ = Place<ui::PictureBox>(this, "图片框2", QRect{16, 66, 200, 200}, Qt::white);
 
   new shell::ItemPreviewBinding(services.itemPreview, products_, itemPicture_, linkPicture_);
@@ -57,8 +55,8 @@ void PlanWindow::DeleteProductAfterWarning() {
     shell::ShowMessage(refusal);
     return;
   }
-  if (shell::ShowMessage(ui::ToQString(MessageText(Message::ConfirmDelete)),
-                         shell::kYesNoButtons) != shell::kAnswerYes) {
+  if (shell::ShowMessage(shell::WindowMessage::ConfirmDelete, shell::kYesNoButtons) !=
+      shell::kAnswerYes) {
     return;
   }
   const FolderChangeOutcome outcome = DeleteProductFolder(store_, shell::ComboText(products_));

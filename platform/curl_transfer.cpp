@@ -36,6 +36,110 @@ bool HasHeader(const std::vector<std::string>& headers, std::string_view name) {
       headers, [&](const std::string& line) { return StartsWithIgnoringAsciiCase(line, name); });
 }
 
+curl_slist* HeaderList(const std::vector<std::string>& headers) {
+  curl_slist* list = nullptr;
+  for (const std::string& header : headers) list = Curl()->slist_append(list, header.c_str());
+  // libcurl would ask large bodies to wait for "100 Continue"; send them at once.
+  if (!HasHeader(headers, "Expect:")) list = Curl()->slist_append(list, "Expect:");
+  return list;
+}
+
+// Sets the options of one transfer; once one is refused, the rest are left.
+class EasyOptions final {
+ public:
+  explicit EasyOptions(CURL* easy) : easy_(easy) {}
+  template <typename Value>
+  void Set(CURLoption option, Value value) {
+    allTaken_ = allTaken_ && Curl()->easy_setopt(easy_, option, value) == CURLE_OK;
+  }
+  bool AllTaken() const { return allTaken_; }
+
+ private:
+  CURL* easy_;
+  bool allTaken_ = true;
+};
+
+// The address, the protocols and redirects, the connections, and the cookies.
+void SetFetching(EasyOptions& options, const TransferSettings& settings) {
+  options.Set(CURLOPT_URL, settings.url.c_str());
+  options.Set(CURLOPT_PROTOCOLS_STR, "http,https");
+  options.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  options.Set(CURLOPT_HTTP_VERSION, settings.httpVersion);
+  if (settings.share) options.Set(CURLOPT_SHARE, settings.share);
+  options.Set(CURLOPT_NOSIGNAL, 1L);
+  options.Set(CURLOPT_BUFFERSIZE, 256L * 1024);
+  options.Set(CURLOPT_FOLLOWLOCATION, settings.followRedirects ? 1L : 0L);
+  options.Set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  // Cookies in memory, this transfer only.
+  if (settings.keepCookies) options.Set(CURLOPT_COOKIEFILE, "");
+  // The body is handed over exactly as the server sent it.
+  options.Set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+}
+
+void SetProxy(EasyOptions& options, const TransferSettings& settings) {
+  // An empty proxy turns off the proxy variables of the environment too.
+  options.Set(CURLOPT_PROXY, settings.proxy.c_str());
+  options.Set(CURLOPT_NOPROXY, "");
+  if (settings.proxyCredentials) {
+    options.Set(CURLOPT_PROXYUSERNAME, settings.proxyCredentials->first.c_str());
+    options.Set(CURLOPT_PROXYPASSWORD, settings.proxyCredentials->second.c_str());
+    options.Set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+  }
+}
+
+void SetServerCredentials(EasyOptions& options, const TransferSettings& settings) {
+  if (!settings.serverCredentials) return;
+  options.Set(CURLOPT_USERNAME, settings.serverCredentials->first.c_str());
+  options.Set(CURLOPT_PASSWORD, settings.serverCredentials->second.c_str());
+  options.Set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+}
+
+void SetBounds(EasyOptions& options, const TransferSettings& settings) {
+  // A body announced past the bound is refused before it comes; OnBody ends one that is not.
+  if (settings.largestBody > 0)
+    options.Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.largestBody));
+  const long connectMs =
+      settings.connectMs > 0 ? settings.connectMs + std::max(settings.resolveMs, 0) : 0;
+  options.Set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+}
+
+void SetAuthorities(EasyOptions& options, const TransferSettings& settings) {
+  if (!settings.trustedAuthoritiesPem.empty()) {
+    // libcurl copies the blob and never writes to it.
+    curl_blob authorities{const_cast<char*>(settings.trustedAuthoritiesPem.data()),
+                          settings.trustedAuthoritiesPem.size(), CURL_BLOB_COPY};
+    options.Set(CURLOPT_CAINFO_BLOB, &authorities);
+    // The blob takes the place of the system's bundle file only; its folder of
+    // certificates would still be searched for an issuer the blob lacks.
+    options.Set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+  } else {
+#ifdef _WIN32
+    // Windows keeps its authorities in the system's certificate store, not in a file.
+    options.Set(CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+#endif
+  }
+}
+
+// The verb, the header lines and the body.
+void SetRequest(EasyOptions& options, const TransferSettings& settings, curl_slist* headers) {
+  options.Set(CURLOPT_HTTPHEADER, headers);
+  const auto setBody = [&] {
+    options.Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(settings.body.size()));
+    options.Set(CURLOPT_POSTFIELDS, settings.body.data());
+  };
+  if (settings.verb == "HEAD") {
+    options.Set(CURLOPT_NOBODY, 1L);
+  } else if (settings.verb == "POST") {
+    options.Set(CURLOPT_POST, 1L);  // a POST redirected by 301 to 303 goes on as a GET
+    setBody();
+  } else if (settings.verb == "GET" && settings.body.empty()) {
+    options.Set(CURLOPT_HTTPGET, 1L);
+  } else {
+    options.Set(CURLOPT_CUSTOMREQUEST, settings.verb.c_str());
+    setBody();
+  }
+}
+
 }  // namespace
 
 CurlTransfer::CurlTransfer(TransferSettings settings) : settings_(std::move(settings)) {}
@@ -53,94 +157,31 @@ bool CurlTransfer::Configure() {
   easy_ = Curl()->easy_init();
   multi_ = Curl()->multi_init();
   if (!easy_ || !multi_) return false;
+  headerList_ = HeaderList(settings_.headers);
 
-  for (const std::string& header : settings_.headers)
-    headerList_ = Curl()->slist_append(headerList_, header.c_str());
-  // libcurl would ask large bodies to wait for "100 Continue"; send them at once.
-  if (!HasHeader(settings_.headers, "Expect:"))
-    headerList_ = Curl()->slist_append(headerList_, "Expect:");
+  EasyOptions options(easy_);
+  SetFetching(options, settings_);
+  SetProxy(options, settings_);
+  SetServerCredentials(options, settings_);
+  SetBounds(options, settings_);
+  SetAuthorities(options, settings_);
+  SetRequest(options, settings_, headerList_);
 
-  bool ok = true;
-  const auto set = [&](CURLoption option, auto value) {
-    ok = ok && Curl()->easy_setopt(easy_, option, value) == CURLE_OK;
-  };
-  set(CURLOPT_URL, settings_.url.c_str());
-  set(CURLOPT_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_HTTP_VERSION, settings_.httpVersion);
-  if (settings_.share) set(CURLOPT_SHARE, settings_.share);
-  set(CURLOPT_NOSIGNAL, 1L);
-  set(CURLOPT_BUFFERSIZE, 256L * 1024);
-  set(CURLOPT_FOLLOWLOCATION, settings_.followRedirects ? 1L : 0L);
-  set(CURLOPT_MAXREDIRS, kMaxRedirects);
-  if (settings_.keepCookies) set(CURLOPT_COOKIEFILE, "");  // cookies in memory, this transfer only
-  // The body is handed over exactly as the server sent it.
-  set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  // An empty proxy turns off the proxy variables of the environment too.
-  set(CURLOPT_PROXY, settings_.proxy.c_str());
-  set(CURLOPT_NOPROXY, "");
+  options.Set(CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+  options.Set(CURLOPT_HEADERDATA, this);
+  options.Set(CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+  options.Set(CURLOPT_WRITEDATA, this);
+  options.Set(CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+  options.Set(CURLOPT_XFERINFODATA, this);
+  options.Set(CURLOPT_NOPROGRESS, 0L);
   if (!settings_.proxy.empty()) {
     // The proxy's answers to CONNECT reach OnHeader like any response; what tells them
     // apart is the request that went out last, which only the debug stream shows.
-    set(CURLOPT_DEBUGFUNCTION, &CurlTransfer::OnDebug);
-    set(CURLOPT_DEBUGDATA, this);
-    set(CURLOPT_VERBOSE, 1L);
+    options.Set(CURLOPT_DEBUGFUNCTION, &CurlTransfer::OnDebug);
+    options.Set(CURLOPT_DEBUGDATA, this);
+    options.Set(CURLOPT_VERBOSE, 1L);
   }
-  if (settings_.serverCredentials) {
-    set(CURLOPT_USERNAME, settings_.serverCredentials->first.c_str());
-    set(CURLOPT_PASSWORD, settings_.serverCredentials->second.c_str());
-    set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-  }
-  if (settings_.proxyCredentials) {
-    set(CURLOPT_PROXYUSERNAME, settings_.proxyCredentials->first.c_str());
-    set(CURLOPT_PROXYPASSWORD, settings_.proxyCredentials->second.c_str());
-    set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-  }
-  // A body announced past the bound is refused before it comes; OnBody ends one that is not.
-  if (settings_.largestBody > 0)
-    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.largestBody));
-  const long connectMs =
-      settings_.connectMs > 0 ? settings_.connectMs + std::max(settings_.resolveMs, 0) : 0;
-  set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-  if (!settings_.trustedAuthoritiesPem.empty()) {
-    curl_blob authorities{settings_.trustedAuthoritiesPem.data(),
-                          settings_.trustedAuthoritiesPem.size(), CURL_BLOB_COPY};
-    set(CURLOPT_CAINFO_BLOB, &authorities);
-    // The blob takes the place of the system's bundle file only; its folder of
-    // certificates would still be searched for an issuer the blob lacks.
-    set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-  } else {
-#ifdef _WIN32
-    // Windows keeps its authorities in the system's certificate store, not in a file.
-    set(CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
-#endif
-  }
-  set(CURLOPT_HTTPHEADER, headerList_);
-
-  const auto setBody = [&] {
-    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(settings_.body.size()));
-    set(CURLOPT_POSTFIELDS, settings_.body.data());
-  };
-  if (settings_.verb == "HEAD") {
-    set(CURLOPT_NOBODY, 1L);
-  } else if (settings_.verb == "POST") {
-    set(CURLOPT_POST, 1L);  // a POST redirected by 301 to 303 goes on as a GET
-    setBody();
-  } else if (settings_.verb == "GET" && settings_.body.empty()) {
-    set(CURLOPT_HTTPGET, 1L);
-  } else {
-    set(CURLOPT_CUSTOMREQUEST, settings_.verb.c_str());
-    setBody();
-  }
-
-  set(CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
-  set(CURLOPT_HEADERDATA, this);
-  set(CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
-  set(CURLOPT_WRITEDATA, this);
-  set(CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
-  set(CURLOPT_XFERINFODATA, this);
-  set(CURLOPT_NOPROGRESS, 0L);
-  return ok;
+  return options.AllTaken();
 }
 
 bool CurlTransfer::Send() {

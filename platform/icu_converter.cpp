@@ -6,7 +6,13 @@
 #include <cstdlib>
 
 namespace veltrano::platform {
+namespace {
 
+// Code page 936 as Windows defines it: 0x80 is the euro sign, the private-use codes
+// are kept.
+constexpr const char* kWindowsCp936 = "windows-936-2000";
+
+// Aborts when ICU lacks the converter: without its own data no text can be handled.
 ConverterHandle OpenConverter(const char* name) {
   UErrorCode status = U_ZERO_ERROR;
   ConverterHandle converter(ucnv_open(name, &status));
@@ -17,23 +23,20 @@ ConverterHandle OpenConverter(const char* name) {
   return converter;
 }
 
-namespace {
-
-constexpr int kSlots = kStoringConverterSlot + 1;
-
 // A thread's converters live under a thread key, whose destructor is handed them when
 // the thread ends. thread_local objects would not do: MinGW frees a thread's
 // thread_local storage before it runs their destructors, which then close converters
 // read from freed memory.
 struct KeptConverters {
-  ConverterHandle slots[kSlots];
+  ConverterHandle byKind[2][2];  // by Charset, then by Lacking
+  ConverterHandle storing;
 };
 
 pthread_key_t KeptConvertersKey() {
   static const pthread_key_t key = [] {
     pthread_key_t made{};
-    if (pthread_key_create(&made, [](void* kept) { delete static_cast<KeptConverters*>(kept); }) != 0)
-      std::abort();
+    const auto destroy = [](void* kept) { delete static_cast<KeptConverters*>(kept); };
+    if (pthread_key_create(&made, destroy) != 0) std::abort();
     return made;
   }();
   return key;
@@ -49,40 +52,46 @@ KeptConverters& ThisThreadsConverters() {
   return *kept;
 }
 
-template <Charset charset, Lacking lacking>
-ConverterHandle OpenKind() {
-  ConverterHandle converter = OpenConverter(charset == Charset::WindowsCp936 ? kWindowsCp936 : "gb18030");
+ConverterHandle OpenKind(Charset charset, Lacking lacking) {
+  ConverterHandle converter =
+      OpenConverter(charset == Charset::WindowsCp936 ? kWindowsCp936 : "gb18030");
   UErrorCode status = U_ZERO_ERROR;
-  if (lacking == Lacking::Stop) {
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+  switch (lacking) {
+    case Lacking::Replace:
+      ucnv_setSubstChars(converter.get(), "?", 1, &status);
+      break;
+    case Lacking::Stop:
+      ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+      ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                           &status);
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &status);
-  } else {
-    ucnv_setSubstChars(converter.get(), "?", 1, &status);
+      break;
   }
   return converter;
 }
 
-}  // namespace
-
-UConverter& ThreadKeptConverter(int slot, ConverterHandle (*open)()) {
-  ConverterHandle& converter = ThisThreadsConverters().slots[slot];
-  if (!converter) converter = open();
+UConverter& Reset(const ConverterHandle& converter) {
   ucnv_reset(converter.get());
   return *converter;
 }
 
+}  // namespace
+
 UConverter& ThreadConverter(Charset charset, Lacking lacking) {
-  using enum Charset;
-  using enum Lacking;
-  static constexpr ConverterHandle (*kOpen[2][2])() = {
-      {OpenKind<WindowsCp936, Replace>, OpenKind<WindowsCp936, Stop>},
-      {OpenKind<Gb18030, Replace>, OpenKind<Gb18030, Stop>},
-  };
-  const int charsetIndex = static_cast<int>(charset);
-  const int lackingIndex = static_cast<int>(lacking);
-  return ThreadKeptConverter(charsetIndex * 2 + lackingIndex, kOpen[charsetIndex][lackingIndex]);
+  ConverterHandle& converter =
+      ThisThreadsConverters().byKind[static_cast<int>(charset)][static_cast<int>(lacking)];
+  if (!converter) converter = OpenKind(charset, lacking);
+  return Reset(converter);
+}
+
+UConverter& ThreadStoringConverter(UConverterFromUCallback lacking) {
+  ConverterHandle& converter = ThisThreadsConverters().storing;
+  if (!converter) {
+    converter = OpenConverter(kWindowsCp936);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter.get(), lacking, nullptr, nullptr, nullptr, &status);
+  }
+  return Reset(converter);
 }
 
 }  // namespace veltrano::platform

@@ -93,12 +93,7 @@ void UnmappedToFourBytes(const void*, UConverterFromUnicodeArgs* args, const UCh
 }
 
 UConverter& StoringConverter() {
-  return ThreadKeptConverter(kStoringConverterSlot, [] {
-    ConverterHandle opened = OpenConverter(kWindowsCp936);
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(opened.get(), UnmappedToFourBytes, nullptr, nullptr, nullptr, &status);
-    return opened;
-  });
+  return ThreadStoringConverter(UnmappedToFourBytes);
 }
 
 constexpr bool IsFourByteForm(TextView text, std::size_t offset) {

@@ -23,7 +23,7 @@ void ItemPreviewBinding::ShowItemPicture() {
 
 void ItemPreviewBinding::OpenItemPage() {
   const std::optional<Text> page = preview::ItemPageFor(preview_, ComboText(products_));
-  if (page && !ui::OpenUrl(*page)) ShowMessage(Message::PageNotOpened, ui::ToQString(*page));
+  if (page && !ui::OpenUrl(*page)) ShowMessage(WindowMessage::PageNotOpened, ui::ToQString(*page));
 }
 
 }  // namespace veltrano::shell

@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-#include <string_view>
+#include <span>
 #include <utility>
 
 #include "ui/picture_box.h"
@@ -23,10 +23,11 @@ Control* Place(QWidget* parent, const char* name, QRect geometry, Arguments&&...
 
 // A picture that acts as a button: the pointing hand over it.
 inline ui::PictureBox* PlaceLinkPicture(QWidget* parent, const char* name, QRect geometry,
-                                        const QColor& background, std::string_view picture) {
+                                        const QColor& background,
+                                        std::span<const ui::DrawnPicture> picture) {
   auto* box = Place<ui::PictureBox>(parent, name, geometry, background);
   box->setCursor(Qt::PointingHandCursor);
-  box->SetPictureBytes(picture);
+  box->SetDrawnPicture(picture);
   return box;
 }
 

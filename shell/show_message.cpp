@@ -51,8 +51,12 @@ void ShowMessage(Message message) {
   if (message != Message::None) ShowMessage(ui::ToQString(MessageText(message)), kOkButton);
 }
 
-void ShowMessage(Message message, const QString& address) {
-  Ask(ui::ToQString(MessageText(message)) + QLatin1Char('\n') + address, kOkButton, true);
+int ShowMessage(WindowMessage message, int buttons) {
+  return ShowMessage(ui::ToQString(WindowMessageText(message)), buttons);
+}
+
+void ShowMessage(WindowMessage message, const QString& address) {
+  Ask(ui::ToQString(WindowMessageText(message)) + QLatin1Char('\n') + address, kOkButton, true);
 }
 
 }  // namespace veltrano::shell

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "shell/window_messages.h"
 #include "store/messages.h"
 
 namespace veltrano::shell {
@@ -19,8 +20,10 @@ inline constexpr int kAnswerNo = 6;
 int ShowMessage(const QString& text, int buttons);
 // A message with the OK button alone; Message::None shows nothing.
 void ShowMessage(Message message);
+// Returns the answer, as above.
+int ShowMessage(WindowMessage message, int buttons = kOkButton);
 // A message with the OK button alone and an address on a line of its own, which the
 // user can select and copy.
-void ShowMessage(Message message, const QString& address);
+void ShowMessage(WindowMessage message, const QString& address);
 
 }  // namespace veltrano::shell

@@ -16,19 +16,8 @@ std::u8string_view MessageText(Message message) {
       return u8"文件过大无法加载";
     case Message::Deduplicated:
       return u8"去重完毕";
-    case Message::Refreshed:
-      return u8"刷新完毕";
-    case Message::SelectProduct:
-      return u8"请选择宝贝id";
     case Message::InvalidProductId:
       return u8"宝贝id无效";
-    case Message::ConfirmDelete:
-      return u8"删除数据不可恢复请谨慎操作";
-    case Message::NoStorageFolder:
-      return u8"程序所在的文件夹里无法建立数据文件夹baobeishuju，记录将无法保存。"
-             u8"请把程序放到可以写入的文件夹中（例如解压到桌面或“文档”），或用安装程序安装。";
-    case Message::PageNotOpened:
-      return u8"无法打开宝贝页面，请复制地址到浏览器：";
     case Message::MainWindowClosed:
       return u8"主窗口已关闭，无法打开这条记录";
     case Message::ProductGone:

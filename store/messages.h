@@ -1,7 +1,7 @@
 #pragma once
 
-// The messages the program shows. Operations return one of them; the window shows its
-// text with ShowMessage.
+// The outcomes of the store's operations: an operation returns one, the window shows its
+// text with ShowMessage. The windows' own messages are in shell/window_messages.h.
 
 #include <string_view>
 
@@ -14,12 +14,8 @@ enum class Message {
   AddFailed,
   TooLargeToView,
   Deduplicated,
-  Refreshed,
-  SelectProduct,
   InvalidProductId,
-  ConfirmDelete,
-  NoStorageFolder,
-  PageNotOpened,  // followed by the page's address
+  // The find window's, for a hit that cannot be shown.
   MainWindowClosed,
   ProductGone,
 };

@@ -2,13 +2,30 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 #include <new>
 
-#include "ui/decoders/complete_picture.h"
-#include "ui/decoders/picture_format.h"
+#include "decoders/complete_picture.h"
+#include "decoders/picture_format.h"
+#include "ui/device_pixels.h"
 #include "ui/picture_decoding.h"
 
 namespace veltrano::ui {
+namespace {
+
+QImage DrawnAt(std::span<const DrawnPicture> sizes, QSize device) {
+  const DrawnPicture& drawn = SmallestCovering(sizes, device.width(), device.height());
+  std::optional<QImage> image = DecodeStillPicture(drawn.png);
+  if (!image) return {};
+  // A box that lies across device pixels at a fractional ratio covers one pixel less
+  // than drawn where its edges round inwards: it shows the drawing without the last one.
+  const QSize over = image->size() - device;
+  if (over.width() >= 0 && over.width() <= 1 && over.height() >= 0 && over.height() <= 1)
+    return std::move(*image);
+  return image->scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
 
 PictureBox::PictureBox(const QColor& background, QWidget* parent)
     : QWidget(parent), background_(background) {
@@ -18,15 +35,21 @@ PictureBox::PictureBox(const QColor& background, QWidget* parent)
 
 void PictureBox::SetPictureBytes(std::string_view bytes) {
   DropPicture();
-  if (SniffPictureFormat(bytes) == PictureFormat::Gif) {
+  if (decoders::SniffPictureFormat(bytes) == decoders::PictureFormat::Gif) {
     try {
-      if (!IsCompleteGif(bytes) || !ShowGif(bytes)) DropPicture();
+      if (!decoders::IsCompleteGif(bytes) || !ShowGif(bytes)) DropPicture();
     } catch (const std::bad_alloc&) {
       DropPicture();  // an animation the memory does not suffice for shows nothing
     }
-  } else if (std::optional<QImage> image = DecodeStillPicture(bytes, size())) {
+  } else if (std::optional<QImage> image = DecodeStillPicture(bytes, DeviceSize())) {
     still_ = std::move(*image);
   }
+  update();
+}
+
+void PictureBox::SetDrawnPicture(std::span<const DrawnPicture> sizes) {
+  DropPicture();
+  drawn_ = sizes;
   update();
 }
 
@@ -61,27 +84,47 @@ void PictureBox::DropMovie() {
 void PictureBox::DropPicture() {
   DropMovie();
   still_ = QImage();
-  scaled_ = QImage();
+  drawn_ = {};
+  shown_ = QImage();
+  shownAt_ = QSize();
 }
 
 bool PictureBox::HasPicture() const {
-  return !CurrentFrame().isNull();
+  return !drawn_.empty() || !CurrentFrame().isNull();
 }
 
 QImage PictureBox::CurrentFrame() const {
   return movie_ ? movie_->currentImage() : still_;
 }
 
+QSize PictureBox::DeviceSize() const {
+  const qreal ratio = devicePixelRatioF();
+  return QSize(static_cast<int>(std::ceil(width() * ratio)),
+               static_cast<int>(std::ceil(height() * ratio)));
+}
+
+const QImage& PictureBox::ShownAt(QSize device) {
+  if (!drawn_.empty()) {
+    if (shownAt_ != device) shown_ = DrawnAt(drawn_, device);
+  } else {
+    const QImage frame = CurrentFrame();
+    if (frame.isNull()) {
+      shown_ = QImage();
+    } else if (shownAt_ != device || shownFrom_ != frame.cacheKey()) {
+      shown_ = frame.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      shownFrom_ = frame.cacheKey();
+    }
+  }
+  shownAt_ = device;
+  return shown_;
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
-  const QImage frame = CurrentFrame();
-  if (frame.isNull()) return;
-  if (scaled_.size() != size() || scaledFrom_ != frame.cacheKey()) {
-    scaled_ = frame.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaledFrom_ = frame.cacheKey();
-  }
-  painter.drawImage(0, 0, scaled_);
+  const QRect device = DevicePixels(painter, rect());
+  const QImage& shown = ShownAt(device.size());
+  if (!shown.isNull()) DrawOnDevicePixels(painter, device.topLeft(), shown);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

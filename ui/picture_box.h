@@ -3,6 +3,8 @@
 // A picture box: shows a picture stretched to fill the whole box (proportions not
 // kept) on a background of its own, or the background alone. It plays an animated
 // GIF from its own copy of the bytes; of any other picture it keeps the image alone.
+// It paints on its screen's own pixels: a picture at the size of the device pixels the
+// box covers, one of the program's own drawn for that size.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -10,7 +12,10 @@
 #include <QMovie>
 #include <QWidget>
 #include <memory>
+#include <span>
 #include <string_view>
+
+#include "ui/pictures/program_pictures.h"
 
 namespace veltrano::ui {
 
@@ -24,6 +29,9 @@ class PictureBox final : public QWidget {
   // 8 bytes, an unknown format, a picture that fails to decode or one larger than the
   // decoders' caps show nothing.
   void SetPictureBytes(std::string_view bytes);
+  // Drops the current picture and shows the one of the program's own pictures drawn for
+  // the box's size in device pixels, or the nearest larger shrunk to it.
+  void SetDrawnPicture(std::span<const DrawnPicture> sizes);
 
   bool HasPicture() const;
   // The frame shown now, at the picture's own size or, for a JPEG, at the smallest
@@ -43,6 +51,10 @@ class PictureBox final : public QWidget {
   bool ShowGif(std::string_view bytes);
   void DropMovie();
   void DropPicture();
+  // The picture as shown at `device` pixels, made again only when it or the size change.
+  const QImage& ShownAt(QSize device);
+  // The box's size in device pixels at its screen's ratio, rounded up.
+  QSize DeviceSize() const;
 
   QColor background_;
   QImage still_;
@@ -50,9 +62,10 @@ class PictureBox final : public QWidget {
   QByteArray movieBytes_;
   std::unique_ptr<QBuffer> movieSource_;
   std::unique_ptr<QMovie> movie_;
-  // The frame shrunk or stretched to the box, made again only when frame or size change.
-  mutable QImage scaled_;
-  mutable qint64 scaledFrom_ = 0;
+  std::span<const DrawnPicture> drawn_;
+  QImage shown_;
+  QSize shownAt_;
+  qint64 shownFrom_ = 0;
 };
 
 }  // namespace veltrano::ui

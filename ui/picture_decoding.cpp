@@ -4,12 +4,26 @@
 #include <new>
 #include <utility>
 
-#include "ui/decoders/complete_picture.h"
-#include "ui/decoders/decoded_image.h"
-#include "ui/decoders/picture_format.h"
-#include "ui/decoders/picture_limits.h"
+#include "decoders/complete_picture.h"
+#include "decoders/decoded_image.h"
+#include "decoders/picture_format.h"
+#include "decoders/picture_limits.h"
 
 namespace veltrano::ui {
+
+using decoders::DecodedImage;
+using decoders::DecodeJpeg;
+using decoders::DecodePcx;
+using decoders::DecodePng;
+using decoders::FirstIconPng;
+using decoders::FitsPictureLimits;
+using decoders::IsCompleteBmp;
+using decoders::kMaxPictureBytes;
+using decoders::PictureFormat;
+using decoders::PictureSize;
+using decoders::PixelBytes;
+using decoders::SniffPictureFormat;
+
 namespace {
 
 std::optional<QImage> ToQImage(std::optional<DecodedImage> decoded) {

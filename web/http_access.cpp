@@ -135,13 +135,14 @@ std::optional<Text> RawHeaderBlock(HttpTransport& transport, HttpHandle request)
   return WideToAnsi(Bytes(std::move(buffer)));
 }
 
-Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, RegexObject& regex,
-                Outputs& outputs, const std::function<void()>& dispatchEvents) {
+// Opens the session, through the proxy if one is named, the connection to the address's
+// host and the request for its object.
+std::optional<HttpFailure> OpenRequest(const HttpAccessArguments& arguments, OpenHandles& handles) {
   HttpTransport& transport = handles.transport;
-  if (!transport.CheckPlatform()) return Failed(HttpFailure::NoPlatform, outputs);
+  if (!transport.CheckPlatform()) return HttpFailure::NoPlatform;
 
   platform::UrlParts url;
-  if (!transport.CrackUrl(Wide(arguments.url), 0, url)) return Failed(HttpFailure::BadUrl, outputs);
+  if (!transport.CrackUrl(Wide(arguments.url), 0, url)) return HttpFailure::BadUrl;
   const Text host = WideToAnsi(url.hostName);
   const bool secure = url.scheme == platform::kSchemeHttps;
   // Without a path the query is not sent either.
@@ -153,19 +154,23 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
                                   : Text("http=") + arguments.proxy;
   handles.session = transport.Open(
       proxied ? platform::kAccessTypeNamedProxy : platform::kAccessTypeNoProxy, Wide(proxyName), 0);
-  if (handles.session == kNoHandle) return Failed(HttpFailure::NoSession, outputs);
+  if (handles.session == kNoHandle) return HttpFailure::NoSession;
 
   handles.connection = transport.Connect(handles.session, Wide(host), url.port);
-  if (handles.connection == kNoHandle) return Failed(HttpFailure::NoConnection, outputs);
+  if (handles.connection == kNoHandle) return HttpFailure::NoConnection;
 
   handles.request = transport.OpenRequest(handles.connection, Wide(VerbOf(arguments.method)),
                                           objectName, secure ? platform::kRequestFlagSecure : 0);
-  if (handles.request == kNoHandle) return Failed(HttpFailure::NoRequest, outputs);
-  const HttpHandle request = handles.request;
+  if (handles.request == kNoHandle) return HttpFailure::NoRequest;
+  return std::nullopt;
+}
 
+// The request's timeouts, credentials, cookie handling and redirects.
+std::optional<HttpFailure> SetRequestOptions(const HttpAccessArguments& arguments,
+                                             HttpTransport& transport, HttpHandle request) {
   const int timeoutMs = TimeoutMs(arguments.timeoutSeconds);
   if (!transport.SetTimeouts(request, timeoutMs, timeoutMs, timeoutMs, timeoutMs)) {
-    return Failed(HttpFailure::TimeoutsRefused, outputs);
+    return HttpFailure::TimeoutsRefused;
   }
   const auto setCredentials = [&](std::uint32_t target, TextView userName, TextView password) {
     return userName.empty() || password.empty() ||
@@ -175,7 +180,7 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
   if (!setCredentials(platform::kAuthTargetServer, arguments.userName, arguments.password) ||
       !setCredentials(platform::kAuthTargetProxy, arguments.proxyUserName,
                       arguments.proxyPassword)) {
-    return Failed(HttpFailure::CredentialsRefused, outputs);
+    return HttpFailure::CredentialsRefused;
   }
   // With a cookie text the transport keeps its own cookie handling; option 79 value 1
   // asks for certificate revocation checks, which is what the request has always sent.
@@ -184,25 +189,36 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
                                                          platform::kEnableSslRevocation)
                                    : transport.SetOption(request, platform::kOptionDisableFeature,
                                                          platform::kDisableCookies);
-  if (!cookieOptionSet) return Failed(HttpFailure::CookieOptionRefused, outputs);
+  if (!cookieOptionSet) return HttpFailure::CookieOptionRefused;
   if (arguments.noRedirect &&
       !transport.SetOption(request, platform::kOptionDisableFeature, platform::kDisableRedirects)) {
-    return Failed(HttpFailure::RedirectOptionRefused, outputs);
+    return HttpFailure::RedirectOptionRefused;
   }
+  return std::nullopt;
+}
 
+// Sends the request with its header lines and body, and waits for the response.
+std::optional<HttpFailure> SendRequest(const HttpAccessArguments& arguments,
+                                       HttpTransport& transport, HttpHandle request) {
   const Text headers =
       RequestHeaderText(arguments.extraHeaders, arguments.cookies ? *arguments.cookies : Text());
   if (!transport.AddRequestHeaders(
           request, Wide(headers),
           platform::kAddHeadersFlagAdd | platform::kAddHeadersFlagReplace)) {
-    return Failed(HttpFailure::HeadersRefused, outputs);
+    return HttpFailure::HeadersRefused;
   }
   const std::string& body = arguments.postData.raw();
   if (!transport.SendRequest(request, body, static_cast<std::uint32_t>(body.size()))) {
-    return Failed(HttpFailure::SendFailed, outputs);
+    return HttpFailure::SendFailed;
   }
-  if (!transport.ReceiveResponse(request)) return Failed(HttpFailure::NoResponse, outputs);
+  if (!transport.ReceiveResponse(request)) return HttpFailure::NoResponse;
+  return std::nullopt;
+}
 
+// The body and the header lines of the response, into the outputs and the returned text.
+Ending TakeResponse(const HttpAccessArguments& arguments, HttpTransport& transport,
+                    HttpHandle request, RegexObject& regex, Outputs& outputs,
+                    const std::function<void()>& dispatchEvents) {
   Bytes received = ReadBody(transport, request, outputs.statusText);
   const std::optional<Text> rawHeaders = RawHeaderBlock(transport, request);
   if (!rawHeaders) return {};
@@ -219,6 +235,16 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
     *arguments.responseBody = Bytes(std::move(copy));
   }
   return {DecodeResponseText(std::move(received), regex, dispatchEvents)};
+}
+
+Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, RegexObject& regex,
+                Outputs& outputs, const std::function<void()>& dispatchEvents) {
+  std::optional<HttpFailure> failure = OpenRequest(arguments, handles);
+  if (!failure) failure = SetRequestOptions(arguments, handles.transport, handles.request);
+  if (!failure) failure = SendRequest(arguments, handles.transport, handles.request);
+  if (failure) return Failed(*failure, outputs);
+  return TakeResponse(arguments, handles.transport, handles.request, regex, outputs,
+                      dispatchEvents);
 }
 
 }  // namespace

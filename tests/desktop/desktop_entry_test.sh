@@ -27,7 +27,7 @@ touch "$other_icon"
 entry="$XDG_DATA_HOME/applications/veltrano.desktop"
 desktop-file-validate "$entry" || fail "the installed entry does not validate"
 grep -qx 'Icon=veltrano' "$entry" || fail "the entry does not name the icon veltrano"
-for size in 16 22 24 32 48 64 128 256; do
+for size in 16 22 24 32 36 48 64 72 96 128 192 256; do
   icon="$XDG_DATA_HOME/icons/hicolor/${size}x$size/apps/veltrano.png"
   [[ -f "$icon" ]] || fail "no icon at $size pixels"
   # A PNG's width and height are the first two numbers of its header chunk.

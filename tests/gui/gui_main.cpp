@@ -1,5 +1,6 @@
 // The window tests run on the offscreen platform, also when test discovery starts
-// this program outside CTest's environment.
+// this program outside CTest's environment. VELTRANO_TEST_SCALE (1.25, 1.5, ...) gives
+// the screen that display scale, by its dots per inch, as a desktop does.
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,22 @@ int main(int argc, char** argv) {
   // A screen as large as a seller's, so that the main window fits on it. Its file lies in
   // the current folder: the platform's arguments are parted at colons, and a Windows path
   // holds one.
+  bool given = false;
+  double scale = qEnvironmentVariable("VELTRANO_TEST_SCALE").toDouble(&given);
+  if (!given) scale = 1;
   QTemporaryFile screens(QStringLiteral("gui_tests-screens-XXXXXX.json"));
   screens.open();
-  screens.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  screens.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1,
+                   "height": %2, "logicalDpi": %3, "logicalBaseDpi": 96, "dpr": 1}]})")
+                    .arg(qRound(1920 * scale))
+                    .arg(qRound(1080 * scale))
+                    .arg(qRound(96 * scale))
+                    .toUtf8());
   screens.flush();
-  qputenv("QT_QPA_PLATFORM",
-          "offscreen:configfile=" + QDir::current().relativeFilePath(screens.fileName()).toLocal8Bit());
+  qputenv(
+      "QT_QPA_PLATFORM",
+      "offscreen:configfile=" + QDir::current().relativeFilePath(screens.fileName()).toLocal8Bit());
+  veltrano::shell::SetUpScaling();
   QApplication application(argc, argv);
   veltrano::shell::SetUpToolkit(application);
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,12 +1,16 @@
 // What the windows show: no caption cut off by its control at the program's font,
-// message boxes wide enough for their caption in a window manager's title bar, and the
-// program's pictures as their boxes would shrink the drawn ones.
+// message boxes wide enough for their caption in a window manager's title bar, the
+// program's pictures drawn for the pixels their boxes cover, and every frame whole. The
+// tests of the look run once more at each display scale desktops use (CMakeLists.txt).
 
+#include <QAbstractScrollArea>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 
@@ -63,10 +67,18 @@ std::vector<Caption> CaptionsOf(QWidget* window) {
   return captions;
 }
 
-QImage Painted(QWidget* control) {
-  QImage painted(control->size(), QImage::Format_ARGB32_Premultiplied);
-  control->render(&painted);
-  return painted;
+// The window as its screen shows it, at the screen's device pixel ratio.
+QImage Shown(QWidget* window) {
+  return window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The device pixels a control covers in its window's picture: its edges rounded.
+QRect DeviceRect(QWidget* control) {
+  const qreal ratio = control->devicePixelRatioF();
+  const QRect logical(control->mapTo(control->window(), QPoint()), control->size());
+  return QRect(QPoint(qRound(logical.left() * ratio), qRound(logical.top() * ratio)),
+               QPoint(qRound((logical.right() + 1) * ratio) - 1,
+                      qRound((logical.bottom() + 1) * ratio) - 1));
 }
 
 class CaptionsTest : public testing::WindowTest {
@@ -108,40 +120,121 @@ TEST_F(CaptionsTest, AMessageBoxHasRoomForItsCaptionInTheTitleBar) {
   titleFont.setBold(true);
   const int needed = QFontMetrics(titleFont).horizontalAdvance("信息：") + 4 * 24;
   MessageAnswerer answerer;
-  shell::ShowMessage(Message::Refreshed);
+  shell::ShowMessage(shell::WindowMessage::Refreshed);
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_GE(answerer.seen()[0].width, needed);
 }
 
-// The refresh and link pictures are drawn at the size of their boxes, which show them
-// pixel for pixel over their backgrounds.
+// The refresh and link pictures are drawn for the device pixels of their boxes, which
+// show them pixel for pixel over their backgrounds: at 2 the arrows are drawn at 80 x 64,
+// not the 40 x 32 of ratio 1 enlarged.
 using PictureBoxesTest = testing::WindowTest;
 
-TEST_F(PictureBoxesTest, ShowTheirPicturesAtTheSizeTheyAreDrawn) {
+TEST_F(PictureBoxesTest, ShowTheirPicturesDrawnForThePixelsTheyCover) {
   OpenMainWindow();
   plans::PlanWindow* plan = OpenFromMenu();
   ASSERT_NE(plan, nullptr);
   const struct {
     QWidget* window;
     const char* box;
-    std::string_view picture;
+    std::span<const ui::DrawnPicture> picture;
     QColor background;
   } boxes[] = {
-      {mainWindow_, "图片框1", ui::RefreshPictureBytes(), Qt::white},
-      {mainWindow_, "图片框2", ui::MainLinkPictureBytes(),
+      {mainWindow_, "图片框1", ui::RefreshPictures(), Qt::white},
+      {mainWindow_, "图片框2", ui::MainLinkPictures(),
        mainWindow_->palette().color(QPalette::Button)},
-      {plan, "图片框1", ui::PlanLinkPictureBytes(), plan->palette().color(QPalette::Button)},
+      {plan, "图片框1", ui::PlanLinkPictures(), plan->palette().color(QPalette::Button)},
   };
   for (const auto& row : boxes) {
     auto* box = Find<ui::PictureBox>(row.window, row.box);
-    const std::optional<QImage> picture = ui::DecodeStillPicture(row.picture);
+    const QRect pixels = DeviceRect(box);
+    const ui::DrawnPicture& drawn =
+        ui::SmallestCovering(row.picture, pixels.width(), pixels.height());
+    const std::optional<QImage> picture = ui::DecodeStillPicture(drawn.png);
     ASSERT_TRUE(picture) << row.box;
-    EXPECT_EQ(picture->size(), box->size()) << row.box;
-    QImage expected(box->size(), QImage::Format_ARGB32_Premultiplied);
+    // A box across device pixels may cover one less than drawn for it.
+    EXPECT_LE(picture->width() - pixels.width(), 1) << row.box;
+    EXPECT_LE(picture->height() - pixels.height(), 1) << row.box;
+    QImage expected(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     expected.fill(row.background);
     QPainter(&expected).drawImage(0, 0, *picture);
-    EXPECT_EQ(Painted(box), expected) << row.box;
+    EXPECT_EQ(Shown(row.window).copy(pixels), expected)
+        << row.box << " at " << box->devicePixelRatioF();
   }
+}
+
+// Each control's outermost device pixels, a frame's line, are drawn on every side: at a
+// fractional ratio the toolkit would lose lines of the edit box's, the list's and the
+// scroll bar's frames (WholePixelStyle).
+class WindowFramesTest : public testing::WindowTest {
+ protected:
+  // The sides of `control` along which the outer two device pixels hold no line, darker
+  // than the light faces of controls and windows; the corners are passed over.
+  static QStringList SidesWithoutLine(const QImage& shown, QWidget* control, bool leftOnly) {
+    const QRect r = DeviceRect(control);
+    const auto dark = [&shown](int x, int y) { return qGray(shown.pixel(x, y)) < 230; };
+    QStringList missing;
+    const int inset = 4;
+    bool left = true, right = true, top = true, bottom = true;
+    for (int y = r.top() + inset; y <= r.bottom() - inset; ++y) {
+      left = left && (dark(r.left(), y) || dark(r.left() + 1, y));
+      right = right && (dark(r.right(), y) || dark(r.right() - 1, y));
+    }
+    for (int x = r.left() + inset; x <= r.right() - inset; ++x) {
+      top = top && (dark(x, r.top()) || dark(x, r.top() + 1));
+      bottom = bottom && (dark(x, r.bottom()) || dark(x, r.bottom() - 1));
+    }
+    if (!left) missing << "left";
+    if (leftOnly) return missing;
+    if (!right) missing << "right";
+    if (!top) missing << "top";
+    if (!bottom) missing << "bottom";
+    return missing;
+  }
+
+  static void ExpectWholeFrames(QWidget* window) {
+    QApplication::processEvents();
+    const QImage shown = Shown(window);
+    int checked = 0;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+      if (!control->isVisible()) continue;
+      // A scroll bar's frame is its edge beside the text: the rest is its box's frame.
+      const bool scrollBar = qobject_cast<QScrollBar*>(control) != nullptr;
+      auto* scrollArea = qobject_cast<QAbstractScrollArea*>(control);
+      const bool framed = (scrollArea && scrollArea->frameShape() != QFrame::NoFrame) ||
+                          qobject_cast<QComboBox*>(control) ||
+                          qobject_cast<QPushButton*>(control) || qobject_cast<QLineEdit*>(control);
+      if (!framed && !scrollBar) continue;
+      if (qobject_cast<QLineEdit*>(control) && qobject_cast<QComboBox*>(control->parent()))
+        continue;  // inside its combo box's frame
+      EXPECT_EQ(SidesWithoutLine(shown, control, scrollBar), QStringList())
+          << window->windowTitle().toStdString() << ": " << control->metaObject()->className()
+          << " " << control->objectName().toStdString() << " at " << window->devicePixelRatioF();
+      ++checked;
+    }
+    EXPECT_GT(checked, 0);
+  }
+};
+
+TEST_F(WindowFramesTest, EveryFrameOfTheThreeWindowsIsDrawnWhole) {
+  OpenMainWindow();
+  QTest::keyClick(mainWindow_, Qt::Key_F, Qt::ControlModifier);
+  QWidget* find = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&find] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible() && window->windowTitle() == QStringLiteral("在所有记录中查找"))
+        find = window;
+    }
+    return find != nullptr;
+  }));
+  ASSERT_NE(find, nullptr);
+  mainWindow_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
+  plans::PlanWindow* plan = OpenFromMenu();
+  ASSERT_NE(plan, nullptr);
+  for (QWidget* window :
+       {static_cast<QWidget*>(mainWindow_.data()), static_cast<QWidget*>(plan), find})
+    ExpectWholeFrames(window);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "decoders/decoded_image.h"
 #include "picture_fixtures.h"
-#include "ui/decoders/decoded_image.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 using testing::Decoder;
@@ -54,4 +54,4 @@ TEST(DamagedPictures, ADamagedByteGivesNothingOrAWholePicture) {
 }
 
 }  // namespace
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "decoders/decoded_image.h"
+#include "decoders/picture_limits.h"
 #include "picture_fixtures.h"
 #include "support/child_process.h"
-#include "ui/decoders/decoded_image.h"
-#include "ui/decoders/picture_limits.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 using testing::Decoder;
@@ -137,4 +137,4 @@ TEST(HostilePictures, MemoryTheSystemRefusesGivesNoPictureInsteadOfAnAbort) {
 }
 
 }  // namespace
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

@@ -8,10 +8,10 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
+#include "decoders/decoded_image.h"
 #include "picture_fixtures.h"
-#include "ui/decoders/decoded_image.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 using testing::IsNear;
@@ -170,4 +170,4 @@ TEST(DecodeJpeg, ShrinksInEighthsNoFurtherThanTheBoxItIsShownIn) {
 }
 
 }  // namespace
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "decoders/decoded_image.h"
 #include "picture_fixtures.h"
-#include "ui/decoders/decoded_image.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 using testing::ReadFixture;
@@ -91,4 +91,4 @@ TEST(DecodePcx, RefusesBrokenAndHostileHeaders) {
 }
 
 }  // namespace
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "decoders/decoded_image.h"
 #include "support/disk.h"
-#include "ui/decoders/decoded_image.h"
 
 namespace veltrano::testing {
 
-using Decoder = std::optional<ui::DecodedImage> (*)(std::string_view);
+using Decoder = std::optional<decoders::DecodedImage> (*)(std::string_view);
 
 // A name below the fixtures folder, as "png/rgba_3x2.png".
 inline std::string ReadFixture(std::string_view name) {
@@ -33,12 +33,12 @@ inline void PrintTo(const Rgba& pixel, std::ostream* out) {
   *out << "rgba(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ", " << pixel.a << ")";
 }
 
-inline Rgba PixelAt(const ui::DecodedImage& image, int x, int y) {
+inline Rgba PixelAt(const decoders::DecodedImage& image, int x, int y) {
   const std::uint8_t* pixel = &image.rgba.at((std::size_t(y) * image.width + x) * 4);
   return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
-inline std::vector<Rgba> AllPixels(const ui::DecodedImage& image) {
+inline std::vector<Rgba> AllPixels(const decoders::DecodedImage& image) {
   std::vector<Rgba> pixels;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) pixels.push_back(PixelAt(image, x, y));
@@ -55,7 +55,7 @@ struct ExactPicture {
 
 inline void ExpectDecodedExactly(Decoder decode, const ExactPicture& picture) {
   SCOPED_TRACE(picture.file);
-  const std::optional<ui::DecodedImage> image = decode(ReadFixture(picture.file));
+  const std::optional<decoders::DecodedImage> image = decode(ReadFixture(picture.file));
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, picture.width);
   EXPECT_EQ(image->height, picture.height);

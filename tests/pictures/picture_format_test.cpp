@@ -1,10 +1,10 @@
-#include "ui/decoders/picture_format.h"
+#include "decoders/picture_format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 using namespace std::string_literals;
@@ -49,4 +49,4 @@ TEST(SniffPictureFormat, TellsTheFormatFromTheFirstBytesOnly) {
 }
 
 }  // namespace
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

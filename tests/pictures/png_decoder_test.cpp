@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "decoders/decoded_image.h"
 #include "picture_fixtures.h"
-#include "ui/decoders/decoded_image.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 using testing::PixelAt;
@@ -98,4 +98,4 @@ TEST(DecodePng, RefusesBrokenAndHostileFiles) {
 }
 
 }  // namespace
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

@@ -5,38 +5,34 @@
 namespace veltrano::ui {
 namespace {
 
-// The files drawn at build time (ui/pictures/drawings), byte for byte.
-constexpr unsigned char kProgramIcon[] = {
-#include "program_icon.png.inc"
-};
-constexpr unsigned char kRefreshPicture[] = {
-#include "refresh_40x32.png.inc"
-};
-constexpr unsigned char kMainLinkPicture[] = {
-#include "link_25x25.png.inc"
-};
-constexpr unsigned char kPlanLinkPicture[] = {
-#include "link_32x24.png.inc"
-};
-
 template <std::size_t size>
-std::string_view View(const unsigned char (&bytes)[size]) {
+std::string_view Bytes(const unsigned char (&bytes)[size]) {
   return {reinterpret_cast<const char*>(bytes), size};
 }
 
+// The tables kProgramIcons, kRefreshPictures, kMainLinkPictures and kPlanLinkPictures.
+#include "drawn_pictures.inc"
+
 }  // namespace
 
-std::string_view ProgramIconBytes() {
-  return View(kProgramIcon);
+std::span<const DrawnPicture> ProgramIcons() {
+  return kProgramIcons;
 }
-std::string_view RefreshPictureBytes() {
-  return View(kRefreshPicture);
+std::span<const DrawnPicture> RefreshPictures() {
+  return kRefreshPictures;
 }
-std::string_view MainLinkPictureBytes() {
-  return View(kMainLinkPicture);
+std::span<const DrawnPicture> MainLinkPictures() {
+  return kMainLinkPictures;
 }
-std::string_view PlanLinkPictureBytes() {
-  return View(kPlanLinkPicture);
+std::span<const DrawnPicture> PlanLinkPictures() {
+  return kPlanLinkPictures;
+}
+
+const DrawnPicture& SmallestCovering(std::span<const DrawnPicture> sizes, int width, int height) {
+  for (const DrawnPicture& picture : sizes) {
+    if (picture.width >= width && picture.height >= height) return picture;
+  }
+  return sizes.back();
 }
 
 }  // namespace veltrano::ui

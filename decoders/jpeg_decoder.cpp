@@ -11,11 +11,11 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "ui/decoders/decoded_image.h"
-#include "ui/decoders/picture_limits.h"
-#include "ui/decoders/unless_out_of_memory.h"
+#include "decoders/decoded_image.h"
+#include "decoders/picture_limits.h"
+#include "decoders/unless_out_of_memory.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 // An honest progressive file has about ten scans; hostile files with thousands of tiny
@@ -150,4 +150,4 @@ std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, PictureSize atLea
   return Decode(bytes, atLeast);
 }
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

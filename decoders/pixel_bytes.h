@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 
 template <typename T>
 struct ZeroedPagesAllocator {
@@ -41,4 +41,4 @@ struct ZeroedPagesAllocator {
 
 using PixelBytes = std::vector<std::uint8_t, ZeroedPagesAllocator<std::uint8_t>>;
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

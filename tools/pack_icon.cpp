@@ -16,7 +16,8 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 
 std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = 0; i < 4; ++i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
   return value;
 }
 

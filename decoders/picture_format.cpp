@@ -1,8 +1,8 @@
-#include "ui/decoders/picture_format.h"
+#include "decoders/picture_format.h"
 
 #include <cstdint>
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 bool StartsWith(std::string_view bytes, std::string_view signature) {
@@ -36,4 +36,4 @@ PictureFormat SniffPictureFormat(std::string_view bytes) {
   return PictureFormat::None;
 }
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

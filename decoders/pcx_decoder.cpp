@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/decoders/decoded_image.h"
-#include "ui/decoders/picture_limits.h"
-#include "ui/decoders/unless_out_of_memory.h"
+#include "decoders/decoded_image.h"
+#include "decoders/picture_limits.h"
+#include "decoders/unless_out_of_memory.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 constexpr std::size_t kHeaderSize = 128;
@@ -189,4 +189,4 @@ std::optional<DecodedImage> DecodePcx(std::string_view bytes) {
   return UnlessOutOfMemory([&] { return Decode(bytes); });
 }
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "ui/decoders/decoded_image.h"
+#include "decoders/decoded_image.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 
 inline constexpr std::int64_t kMaxPictureSide = 16384;
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 24;  // 64 MiB as RGBA
@@ -21,4 +21,4 @@ bool FitsPictureLimits(std::int64_t width, std::int64_t height);
 // Every pixel zero; the size must fit the limits.
 DecodedImage BlankImage(int width, int height);
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/decoders/pixel_bytes.h"
+#include "decoders/pixel_bytes.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 
 struct DecodedImage {
   int width = 0;
@@ -32,4 +32,4 @@ std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, PictureSize atLea
 std::optional<DecodedImage> DecodePng(std::string_view bytes);
 std::optional<DecodedImage> DecodePcx(std::string_view bytes);
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

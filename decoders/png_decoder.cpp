@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "ui/decoders/decoded_image.h"
-#include "ui/decoders/picture_limits.h"
-#include "ui/decoders/unless_out_of_memory.h"
+#include "decoders/decoded_image.h"
+#include "decoders/picture_limits.h"
+#include "decoders/unless_out_of_memory.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 struct MemorySource {
@@ -103,4 +103,4 @@ std::optional<DecodedImage> DecodePng(std::string_view bytes) {
   });
 }
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

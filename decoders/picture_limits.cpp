@@ -1,8 +1,8 @@
-#include "ui/decoders/picture_limits.h"
+#include "decoders/picture_limits.h"
 
 #include <cstddef>
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 
 bool FitsPictureLimits(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
@@ -13,4 +13,4 @@ DecodedImage BlankImage(int width, int height) {
   return {width, height, PixelBytes(std::size_t(width) * std::size_t(height) * 4)};
 }
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

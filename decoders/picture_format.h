@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 
 enum class PictureFormat { None, Bmp, Jpeg, Png, Icon, Cursor, Gif, Pcx };
 
@@ -13,4 +13,4 @@ enum class PictureFormat { None, Bmp, Jpeg, Png, Icon, Cursor, Gif, Pcx };
 // bytes, or anything else: None.
 PictureFormat SniffPictureFormat(std::string_view bytes);
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

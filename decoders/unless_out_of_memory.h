@@ -6,9 +6,9 @@
 #include <new>
 #include <optional>
 
-#include "ui/decoders/decoded_image.h"
+#include "decoders/decoded_image.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 
 template <typename Decoding>
 std::optional<DecodedImage> UnlessOutOfMemory(Decoding decoding) {
@@ -19,4 +19,4 @@ std::optional<DecodedImage> UnlessOutOfMemory(Decoding decoding) {
   }
 }
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 
 // The pixel data from the offset the file header gives: for an uncompressed picture its
 // rows in full, for a run-length coded one the size its header announces.
@@ -21,4 +21,4 @@ bool IsCompleteGif(std::string_view bytes);
 // whatever length a chunk in it announces, so our own decoder reads it instead.
 std::optional<std::string_view> FirstIconPng(std::string_view bytes);
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders

@@ -1,12 +1,12 @@
-#include "ui/decoders/complete_picture.h"
+#include "decoders/complete_picture.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "ui/decoders/picture_format.h"
+#include "decoders/picture_format.h"
 
-namespace veltrano::ui {
+namespace veltrano::decoders {
 namespace {
 
 // Little-endian fields, read only after the caller checked they lie within the bytes.
@@ -114,4 +114,4 @@ std::optional<std::string_view> FirstIconPng(std::string_view bytes) {
   return picture;
 }
 
-}  // namespace veltrano::ui
+}  // namespace veltrano::decoders
