@@ -40,15 +40,20 @@ class LockedFolder {
   virtual ~LockedFolder() = default;
 
   // Replaces the file `name` of the folder by its old bytes (every one, zero bytes
-  // included; none when it is missing) followed by the pieces, all or nothing: the old
-  // file stays whole when the write fails. Fails, changing nothing, when the old file
-  // exists but cannot be read or is read-only.
+  // included; none when it is missing; read as ReadFile reads them, so a link is
+  // replaced by a file) followed by the pieces, all or nothing: the old file stays whole
+  // when the write fails. Fails, changing nothing, when the old file exists but cannot
+  // be read or is read-only. Windows replaces no file that another program holds open
+  // (a FileStream of this one included): the append tries again while it does, for two
+  // seconds, then fails and leaves the file whole.
   virtual bool AppendFile(TextView name, std::span<const std::string_view> pieces) = 0;
 };
 
 // A file opened once for reading: whatever replaces it meanwhile, it reads on in the
 // version it opened, so a record appended to by another process (a new file renamed
-// over the old) is read whole as it was or as it became, never half of each.
+// over the old) is read whole as it was or as it became, never half of each. It holds
+// the file open until it goes, which keeps Windows from replacing it meanwhile: read
+// and let go soon.
 class FileStream {
  public:
   virtual ~FileStream() = default;
@@ -85,16 +90,20 @@ class FileSystem {
   // folder, so that nothing outside is ever reached: a link goes as a link (the folder
   // `path` itself too), even one swapped in for a folder during the deletion; another
   // file system mounted inside is not entered and stays; entries whose name begins
-  // with "." stay, and so does every folder above them. A file at `path` stays too.
-  // Nothing is reported.
+  // with "." stay, and so does every folder above them; read-only files go. A file at
+  // `path` stays. Nothing is reported.
   virtual void DeleteTree(TextView path) = 0;
-  // The whole file. Missing tells a file that is not there from one that cannot be
-  // read; a file of more than `sizeLimit` bytes, or one there is no memory for, is not
-  // read at all: TooLarge.
+  // The whole file. Missing tells a file that is not there (or whose folder is not)
+  // from one that cannot be read: a folder, a FIFO or a device is Failed; a file of
+  // more than `sizeLimit` bytes, or one there is no memory for, is not read at all:
+  // TooLarge. A link is followed wherever it leads. A file that another program holds
+  // open, even for writing, is read as it stands; only one that program lets no one
+  // read meanwhile (Windows alone has such) is Failed.
   virtual FileContent ReadFile(TextView path, std::size_t sizeLimit) = 0;
   // The file ReadFile reads, opened to be read in pieces of the caller's size however
-  // large it is. Unlike ReadFile it follows no link out of the file's folder: such a
-  // link is Failed, as a file that is no regular one is for both.
+  // large it is, and held as FileStream says. Unlike ReadFile it follows a link only
+  // down from the file's folder: one that leads out of it (absolute, or climbing above
+  // it with "..", even on its way back in) is Failed.
   virtual OpenedFile OpenFile(TextView path) = 0;
   // Takes the lock of `folder`, the file `lockName` in it (made when missing), waiting
   // while another process holds it. Nothing when the folder or its lock file cannot be

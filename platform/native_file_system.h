@@ -5,8 +5,8 @@
 namespace veltrano::platform {
 
 // The local file system. On Linux names are UTF-8, or code page 936 bytes where a store
-// brought over from Windows has them (posix/native_names.h); on Windows they are UTF-16
-// and paths may be longer than MAX_PATH.
+// brought over from Windows has them (posix/system_names.cpp); on Windows they are
+// UTF-16 and paths may be longer than MAX_PATH.
 class NativeFileSystem final : public FileSystem {
  public:
   // `afterListingForDeletion` runs within DeleteTree each time a folder's entries have

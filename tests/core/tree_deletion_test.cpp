@@ -77,6 +77,28 @@ TEST_F(TreeDeletionTest, ALinkSwappedInForAListedFolderGoesAsALink) {
   }
 }
 
+// A folder goes with its read-only files, on Windows as on Linux, where only the
+// folder's permission counts; a file at the path stays; a link there goes as a link.
+TEST_F(TreeDeletionTest, WhatIsAtThePathDecidesWhatGoes) {
+  const fs::path readOnly = Product() / "sub" / "ro.txt";
+  WriteDisk(readOnly, "x");
+  fs::permissions(readOnly, fs::perms::owner_read);
+  WriteDisk(store_.path() / "file", "x");
+  NativeFileSystem files;
+  files.DeleteTree(ProductText());
+  files.DeleteTree(store_.text() + kPathSeparator + Ascii("file"));
+  EXPECT_FALSE(fs::exists(Product()));
+  EXPECT_EQ(testing::ReadDisk(store_.path() / "file"), "x");
+
+  const auto outsideBefore = TreeSnapshot(outside_.path());
+  if (!testing::MakeFileLink(outside_.path() / "precious.txt", store_.path() / "file-link"))
+    GTEST_SKIP() << "this system makes no symbolic links to files (Windows without developer "
+                    "mode; wine 8.0 makes none)";
+  files.DeleteTree(store_.text() + kPathSeparator + Ascii("file-link"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(store_.path() / "file-link")));
+  EXPECT_EQ(TreeSnapshot(outside_.path()), outsideBefore);
+}
+
 #ifdef _WIN32
 // Past MAX_PATH, and short of the 4096 bytes that a path may have on the Linux below wine.
 constexpr int kLevels = 20;

@@ -2,7 +2,7 @@
 
 // Links to folders, which a deletion must never follow: a symbolic link on Linux, a
 // junction on Windows, which any user may make there (a symbolic link needs a
-// privilege or developer mode).
+// privilege or developer mode). Links to files: symbolic links on both.
 
 #include <filesystem>
 #include <string>
@@ -79,5 +79,20 @@ inline std::string LinkText(const std::filesystem::path& path) {
 }
 
 #endif
+
+// A symbolic link at `link` whose text is `target`, as it stands (relative or not).
+// False when the system cannot make one: Windows lets only the privileged or developer
+// mode make them, and wine 8.0 makes none.
+inline bool MakeFileLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+#ifdef _WIN32
+  const std::filesystem::path text = std::filesystem::path(target).make_preferred();
+  ::CreateSymbolicLinkW(link.c_str(), text.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+  return IsLink(link);  // wine 8.0 answers that it made one, and makes none
+#else
+  std::error_code error;
+  std::filesystem::create_symlink(target, link, error);
+  return !error;
+#endif
+}
 
 }  // namespace veltrano::testing

@@ -1,10 +1,16 @@
-#include "platform/native_file_system.h"
+// The promises of FileSystem (platform/file_system.h) as the native file system keeps
+// them: the same tests on Linux and, cross-built, under wine. What one system alone can
+// make is a case of its own: left out elsewhere, or skipped with the reason where the
+// system may make it (links: wine 8.0 makes none). Deleting trees is in
+// tree_deletion_test.cpp, names in code page 936 bytes in cp936_names_test.cpp.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +18,8 @@
 #include <set>
 #include <string>
 #include <thread>
+
+#include "platform/native_file_system.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -21,7 +29,9 @@
 
 #include "support/child_test.h"
 #include "support/disk.h"
+#include "support/held_file.h"
 #include "support/links.h"
+#include "support/print_file_system.h"
 #include "support/temp_folder.h"
 
 namespace veltrano::platform {
@@ -36,7 +46,30 @@ using testing::WriteDisk;
 
 constexpr Ascii kLockName = "test.lock";
 
-class NativeFileSystemTest : public ::testing::Test {
+// Windows replaces no file that another program holds open, and lets a program hold a
+// file so that no other reads it; Linux has neither.
+#ifdef _WIN32
+constexpr bool kHoldsKeepFiles = true;
+#else
+constexpr bool kHoldsKeepFiles = false;
+#endif
+
+constexpr char kNoFileLinks[] =
+    "this system makes no symbolic links to files (Windows without developer mode; wine 8.0 "
+    "makes none)";
+
+// Read in pieces of three bytes, so that a piece joins the two files of a pair.
+std::string ReadAll(FileStream& stream) {
+  std::string bytes;
+  std::array<char, 3> piece{};
+  while (const std::optional<std::size_t> count = stream.Read(piece)) {
+    if (*count == 0) break;
+    bytes.append(piece.data(), *count);
+  }
+  return bytes;
+}
+
+class FileSystemTest : public ::testing::Test {
  protected:
   Text PathOf(std::u8string_view name) const {
     return folder_.text() + kPathSeparator + Cp936(name);
@@ -53,12 +86,19 @@ class NativeFileSystemTest : public ::testing::Test {
   std::ptrdiff_t EntryCount() const {
     return std::distance(std::filesystem::directory_iterator(folder_.path()), {});
   }
+  bool HasTemporary() const {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+      if (entry.path().filename().u8string().find(u8".veltrano-") != std::u8string::npos)
+        return true;
+    return false;
+  }
 
   TempFolder folder_;
-  NativeFileSystem files_;
+  NativeFileSystem native_;
+  FileSystem& files_ = native_;
 };
 
-TEST_F(NativeFileSystemTest, WritesAndReadsWholeFilesUnderTheirUnicodeNames) {
+TEST_F(FileSystemTest, WritesAndReadsWholeFilesUnderTheirUnicodeNames) {
   const std::array<std::string_view, 3> pieces{"old", std::string_view("\0zero", 5), "\xB1\xEA"};
   ASSERT_TRUE(Append(u8"标题.txt", pieces));  // a missing file starts empty
   EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"标题.txt")), std::string("old\0zero\xB1\xEA", 10));
@@ -67,64 +107,129 @@ TEST_F(NativeFileSystemTest, WritesAndReadsWholeFilesUnderTheirUnicodeNames) {
   EXPECT_EQ(content.status, ReadStatus::Read);
   EXPECT_EQ(content.bytes.raw(), std::string("old\0zero\xB1\xEA", 10));
   EXPECT_EQ(files_.ReadFile(PathOf(u8"标题.txt"), 9).status, ReadStatus::TooLarge);
-  EXPECT_EQ(files_.ReadFile(PathOf(u8"无.txt"), 10).status, ReadStatus::Missing);
-  EXPECT_EQ(files_.ReadFile(TextView(), 10).status, ReadStatus::Missing);
-  EXPECT_EQ(files_.ReadFile(folder_.text(), 10).status, ReadStatus::Failed);  // a folder
+  EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"标题.txt")).stream),
+            std::string("old\0zero\xB1\xEA", 10));
 
   ASSERT_TRUE(Append(u8"空.txt", ""));
   EXPECT_EQ(ReadDisk(folder_.path() / Native(u8"空.txt")), "");
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"空.txt"), 0).status, ReadStatus::Read);
   EXPECT_EQ(EntryCount(), 3) << "the two files and the lock, no temporary file";
 }
 
-// Linux's: names in code page 936 bytes and symbolic links. Wine, unlike Windows, keeps
-// an append from replacing a file that is open at all.
-#ifndef _WIN32
-// Read in pieces of three bytes, so that a piece joins the two files of a pair.
-std::string ReadAll(FileStream& stream) {
-  std::string bytes;
-  std::array<char, 3> piece{};
-  while (const std::optional<std::size_t> count = stream.Read(piece)) {
-    if (*count == 0) break;
-    bytes.append(piece.data(), *count);
+TEST_F(FileSystemTest, ReadingTellsAMissingFileFromOneThatCannotBeRead) {
+  WriteDisk(folder_.path() / "file.txt", "x");
+  std::filesystem::create_directory(folder_.path() / "folder.txt");
+  struct Case {
+    Text path;
+    ReadStatus status;
+  };
+  const Case cases[] = {
+      {PathOf(u8"无.txt"), ReadStatus::Missing},
+      {PathOf(u8"无/无.txt"), ReadStatus::Missing},            // nor its folder
+      {PathOf(u8"file.txt/无.txt"), ReadStatus::Missing},      // a file where the folder would be
+      {folder_.text() + kPathSeparator, ReadStatus::Missing},  // no name
+      {Text(), ReadStatus::Missing},
+      {PathOf(u8"folder.txt"), ReadStatus::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.raw());
+    EXPECT_EQ(files_.ReadFile(c.path, 100).status, c.status);
+    const OpenedFile opened = files_.OpenFile(c.path);
+    EXPECT_EQ(opened.status, c.status);
+    EXPECT_EQ(opened.stream, nullptr);
   }
-  return bytes;
 }
 
-TEST_F(NativeFileSystemTest, AnOpenedFileReadsOnInTheVersionItOpened) {
-  WriteDisk(folder_.path() / "\xB1\xEA\xCC\xE2.txt", "windows ");  // 标题.txt from Windows
-  ASSERT_TRUE(Append(u8"标题.txt", "old"));  // joins it under the UTF-8 name
+TEST_F(FileSystemTest, AnOpenedFileReadsOnInTheVersionItOpened) {
+  ASSERT_TRUE(Append(u8"标题.txt", "old"));
   OpenedFile opened = files_.OpenFile(PathOf(u8"标题.txt"));
   ASSERT_EQ(opened.status, ReadStatus::Read);
-  ASSERT_TRUE(Append(u8"标题.txt", " new"));
-  EXPECT_EQ(ReadAll(*opened.stream), "windows old");
-  EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"标题.txt")).stream), "windows old new");
-
-  // Unjoined, the Windows file's bytes come first.
-  WriteDisk(folder_.path() / "\xCC\xE2.txt", "one ");  // 题.txt
-  WriteDisk(folder_.path() / Native(u8"题.txt"), "two");
-  EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"题.txt")).stream), "one two");
-
-  EXPECT_EQ(files_.OpenFile(PathOf(u8"无.txt")).status, ReadStatus::Missing);
-  EXPECT_EQ(files_.OpenFile(PathOf(u8"无/无.txt")).status, ReadStatus::Missing);
-  EXPECT_EQ(files_.OpenFile(folder_.text()).status, ReadStatus::Failed);  // a folder
+  // Linux replaces the file at once; Windows only once the stream has let go of it.
+  std::future<bool> appended =
+      std::async(std::launch::async, [&] { return Append(u8"标题.txt", " new"); });
+  appended.wait_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(ReadAll(*opened.stream), "old");
+  opened.stream.reset();
+  EXPECT_TRUE(appended.get());
+  EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"标题.txt")).stream), "old new");
 }
 
-TEST_F(NativeFileSystemTest, AnOpenedFileFollowsNoLinkOutOfItsFolder) {
+// Viewing follows a link wherever it leads; finding only down from the record's
+// folder, as the kernel resolves a name beneath a folder. An append reads through a
+// link and leaves a file in its place.
+TEST_F(FileSystemTest, ReadingFollowsLinksAndFindingOnlyThoseThatStayInTheFolder) {
   TempFolder outside;
   WriteDisk(outside.path() / "precious", "outside");
   WriteDisk(folder_.path() / "inside", "inside");
-  std::filesystem::create_symlink(outside.path() / "precious", folder_.path() / "out");
-  std::filesystem::create_symlink("../" + folder_.path().filename().string() + "/inside",
-                                  folder_.path() / "round");
-  std::filesystem::create_symlink("inside", folder_.path() / "in");
-  EXPECT_EQ(files_.OpenFile(PathOf(u8"out")).status, ReadStatus::Failed);
-  EXPECT_EQ(files_.OpenFile(PathOf(u8"round")).status, ReadStatus::Failed);
-  EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"in")).stream), "inside");
-  EXPECT_EQ(files_.ReadFile(PathOf(u8"out"), 100).bytes.raw(), "outside") << "viewing as before";
+  std::filesystem::create_directory(folder_.path() / "sub");
+  WriteDisk(folder_.path() / "sub" / "deeper", "deeper");
+  struct Case {
+    const char8_t* name;
+    std::filesystem::path target;
+    const char* bytes;
+    bool found;
+  };
+  const Case cases[] = {
+      {u8"out", outside.path() / "precious", "outside", false},
+      {u8"round", std::filesystem::path("..") / folder_.path().filename() / "inside", "inside",
+       false},
+      {u8"in", "inside", "inside", true},
+      {u8"down", std::filesystem::path("sub") / "deeper", "deeper", true},
+      {u8"back", std::filesystem::path("sub") / ".." / "inside", "inside", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(c.name));
+    if (!testing::MakeFileLink(c.target, folder_.path() / c.name)) GTEST_SKIP() << kNoFileLinks;
+    EXPECT_EQ(files_.ReadFile(PathOf(c.name), 100).bytes.raw(), c.bytes);
+    const OpenedFile opened = files_.OpenFile(PathOf(c.name));
+    EXPECT_EQ(opened.status, c.found ? ReadStatus::Read : ReadStatus::Failed);
+    if (opened.stream) {
+      EXPECT_EQ(ReadAll(*opened.stream), c.bytes);
+    }
+  }
+  ASSERT_TRUE(Append(u8"out", "+"));
+  EXPECT_FALSE(testing::IsLink(folder_.path() / "out"));
+  EXPECT_EQ(ReadDisk(folder_.path() / "out"), "outside+");
+  EXPECT_EQ(ReadDisk(outside.path() / "precious"), "outside");
 }
-#endif
 
-TEST_F(NativeFileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
+// As an editor or a virus scanner holds a record: it is read as it stands, and an
+// append waits for the holder to let go, on Windows for a while only.
+TEST_F(FileSystemTest, AHeldFileIsReadAsItStandsAndAnAppendWaitsForItsHolder) {
+  const std::filesystem::path record = folder_.path() / Native(u8"标题.txt");
+  WriteDisk(record, "old");
+  {
+    testing::HeldFile held(record);
+    ASSERT_TRUE(held.held());
+    EXPECT_EQ(files_.ReadFile(PathOf(u8"标题.txt"), 100).bytes.raw(), "old");
+    EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"标题.txt")).stream), "old");
+    // Let go a while after the new file is there, when the append has met the holder:
+    // well within what it waits for, and long after a first try.
+    std::atomic<bool> done = false;
+    std::thread holder([&] {
+      while (!done && !HasTemporary()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      held.LetGo();
+    });
+    const bool appended = Append(u8"标题.txt", "+new");
+    done = true;
+    holder.join();
+    EXPECT_TRUE(appended);
+    EXPECT_EQ(ReadDisk(record), "old+new");
+  }
+  {
+    testing::HeldFile held(record);
+    EXPECT_EQ(Append(u8"标题.txt", "+more"), !kHoldsKeepFiles) << "a holder that never lets go";
+  }
+  EXPECT_EQ(ReadDisk(record), kHoldsKeepFiles ? "old+new" : "old+new+more");
+  EXPECT_FALSE(HasTemporary());
+
+  const testing::HeldFile readersKeptOut(record, false);
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"标题.txt"), 100).status,
+            kHoldsKeepFiles ? ReadStatus::Failed : ReadStatus::Read);
+}
+
+TEST_F(FileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
   EXPECT_EQ(files_.LockFolder(PathOf(u8"无"), kLockName), nullptr);
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / Native(u8"无")));
 
@@ -135,7 +240,25 @@ TEST_F(NativeFileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
   EXPECT_EQ(ReadDisk(readOnly), "keep");
 }
 
-TEST_F(NativeFileSystemTest, AppendsCopyEveryOldByteOfFilesLargerThanOneBuffer) {
+TEST_F(FileSystemTest, FoldersAreMadeOneLevelAtATimeAndLocksNeverThroughALink) {
+  EXPECT_FALSE(files_.CreateFolder(PathOf(u8"宝贝/记录")));
+  EXPECT_TRUE(files_.CreateFolder(PathOf(u8"宝贝")));
+  EXPECT_FALSE(files_.CreateFolder(PathOf(u8"宝贝"))) << "it is there already";
+  EXPECT_EQ(files_.Kind(PathOf(u8"宝贝")), EntryKind::Folder);
+
+  const Text product = PathOf(u8"宝贝");
+  std::filesystem::create_directory(folder_.path() / Native(u8"宝贝") / "folder.lock");
+  EXPECT_EQ(files_.LockFolder(product, Ascii("folder.lock")), nullptr);
+  TempFolder outside;
+  if (!testing::MakeFileLink(outside.path() / "elsewhere.lock",
+                             folder_.path() / Native(u8"宝贝") / "link.lock")) {
+    GTEST_SKIP() << kNoFileLinks;
+  }
+  EXPECT_EQ(files_.LockFolder(product, Ascii("link.lock")), nullptr);
+  EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+}
+
+TEST_F(FileSystemTest, AppendsCopyEveryOldByteOfFilesLargerThanOneBuffer) {
   std::string old(2'500'000, '\xB1');
   old[1] = '\0';
   old.back() = '\0';
@@ -150,7 +273,7 @@ TEST_F(NativeFileSystemTest, AppendsCopyEveryOldByteOfFilesLargerThanOneBuffer) 
   EXPECT_EQ(EntryCount(), 3);
 }
 
-TEST_F(NativeFileSystemTest, NamesWindowsWouldAlterAreNotPlainOnAnySystem) {
+TEST_F(FileSystemTest, NamesWindowsWouldAlterAreNotPlainOnAnySystem) {
   // The store trims spaces before it asks, so only the file system sees these.
   for (const Ascii name : {Ascii("a "), Ascii("a. "), Ascii("a . .")})
     EXPECT_FALSE(files_.IsPlainName(name)) << name.view();
@@ -159,7 +282,7 @@ TEST_F(NativeFileSystemTest, NamesWindowsWouldAlterAreNotPlainOnAnySystem) {
 
 // Past the 260 characters of MAX_PATH, short of what a path may be on the Linux that
 // wine runs on.
-TEST_F(NativeFileSystemTest, PathsLongerThanMaxPathWork) {
+TEST_F(FileSystemTest, PathsLongerThanMaxPathWork) {
   const Text level = Text::Raw(std::string(40, 'd'));
   Text deep = folder_.text();
   for (int depth = 0; depth < 8; ++depth) {
@@ -176,8 +299,14 @@ TEST_F(NativeFileSystemTest, PathsLongerThanMaxPathWork) {
     ASSERT_TRUE(locked->AppendFile(Cp936(u8"标题.txt"), pieces));
     ASSERT_TRUE(locked->AppendFile(Cp936(u8"标题.txt"), pieces));
   }
-  EXPECT_EQ(files_.ReadFile(product + kPathSeparator + Cp936(u8"标题.txt"), 100).bytes.raw(),
-            "notesnotes");
+  const Text record = product + kPathSeparator + Cp936(u8"标题.txt");
+  EXPECT_EQ(files_.ReadFile(record, 100).bytes.raw(), "notesnotes");
+  {
+    const OpenedFile opened = files_.OpenFile(record);
+    ASSERT_EQ(opened.status, ReadStatus::Read);
+    EXPECT_EQ(ReadAll(*opened.stream), "notesnotes");
+  }
+  EXPECT_EQ(files_.Kind(record), EntryKind::File);
   int entries = 0;
   EXPECT_TRUE(files_.ListFolder(deep, [&](const FolderEntry& entry) {
     entries += entry.name == Cp936(u8"宝贝") && entry.isFolder;
@@ -194,7 +323,7 @@ TEST_F(NativeFileSystemTest, PathsLongerThanMaxPathWork) {
 
 // Linux by nature: a file size limit makes writes fail; Windows has no such limit.
 #ifndef _WIN32
-TEST_F(NativeFileSystemTest, AnAppendThatFailsPartWayLeavesTheOldFileWhole) {
+TEST_F(FileSystemTest, AnAppendThatFailsPartWayLeavesTheOldFileWhole) {
   const std::filesystem::path record = folder_.path() / "record.txt";
   const std::string big(100000, 'x');
   for (const bool existing : {true, false}) {
@@ -217,7 +346,7 @@ TEST_F(NativeFileSystemTest, AnAppendThatFailsPartWayLeavesTheOldFileWhole) {
 }
 #endif
 
-TEST_F(NativeFileSystemTest, AnAppendRemovesWhatKilledAppendsToTheSameFileLeft) {
+TEST_F(FileSystemTest, AnAppendRemovesWhatKilledAppendsToTheSameFileLeft) {
   WriteDisk(folder_.path() / Native(u8"标题.txt"), "old");
   const std::u8string kept[] = {
       u8"标题.txt.veltrano-abc12",       // not the pattern of ours
@@ -241,7 +370,7 @@ TEST_F(NativeFileSystemTest, AnAppendRemovesWhatKilledAppendsToTheSameFileLeft) 
 
 // Appends to a large record, each in a child process killed at a random moment of its
 // copy.
-TEST_F(NativeFileSystemTest, KilledAppendsLeaveTheRecordWholeAndAtMostOneTemporary) {
+TEST_F(FileSystemTest, KilledAppendsLeaveTheRecordWholeAndAtMostOneTemporary) {
   if (const std::optional<std::string> folder = ChildTask()) {
     const std::unique_ptr<LockedFolder> locked =
         files_.LockFolder(StoredFromUtf8(*folder), kLockName);
@@ -277,7 +406,40 @@ TEST_F(NativeFileSystemTest, KilledAppendsLeaveTheRecordWholeAndAtMostOneTempora
   }
 }
 
-TEST_F(NativeFileSystemTest, ListsEntriesWithFolderAndLinkFlags) {
+// Four processes, as four copies of the program, each writing "(" and ")" in two
+// appends under one lock: two of them inside at once would nest the marks.
+TEST_F(FileSystemTest, TheLockLetsOneProcessInAtATime) {
+  constexpr int kProcesses = 4, kTurns = 25;
+  const std::array<std::string_view, 1> open{"("}, close{")"};
+  if (const std::optional<std::string> task = ChildTask()) {
+    const std::filesystem::path folder(std::u8string(task->begin(), task->end()));
+    while (!std::filesystem::exists(folder / "start"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int turn = 0; turn < kTurns; ++turn) {
+      const std::unique_ptr<LockedFolder> locked =
+          files_.LockFolder(StoredFromUtf8(*task), kLockName);
+      ASSERT_NE(locked, nullptr);
+      ASSERT_TRUE(locked->AppendFile(Ascii("turns"), open));
+      ASSERT_TRUE(locked->AppendFile(Ascii("turns"), close));
+    }
+    return;
+  }
+  const TempFolder scratch;
+  const std::u8string folder = folder_.path().u8string();
+  std::vector<std::unique_ptr<ChildTest>> children;
+  for (int process = 0; process < kProcesses; ++process) {
+    children.push_back(
+        std::make_unique<ChildTest>(std::string(folder.begin(), folder.end()), scratch.path()));
+    ASSERT_TRUE(children.back()->started());
+  }
+  WriteDisk(folder_.path() / "start", "");
+  for (const auto& child : children) EXPECT_EQ(child->Wait(), 0);
+  std::string expected;
+  for (int turn = 0; turn < kProcesses * kTurns; ++turn) expected += "()";
+  EXPECT_EQ(ReadDisk(folder_.path() / "turns"), expected);
+}
+
+TEST_F(FileSystemTest, ListsEntriesWithFolderAndLinkFlags) {
   std::filesystem::create_directory(folder_.path() / Native(u8"宝贝"));
   std::filesystem::create_directory(folder_.path() / ".hidden");
   WriteDisk(folder_.path() / "file.txt", "x");

@@ -1,9 +1,12 @@
-// A store brought over from Windows: unpacked from a zip, its file and folder names are
-// code page 936 bytes, not UTF-8. The store's operations use them as the proper names.
+// A store brought over from Windows to Linux: unpacked from a zip, its file and folder
+// names are code page 936 bytes, not UTF-8. The store's operations use them as the
+// proper names. Linux alone: Windows names an entry in UTF-16 only.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "store/product_admin.h"
@@ -17,6 +20,7 @@ namespace veltrano {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::Cp936;
 using testing::kJan5Stamp;
 using testing::Native;
 using testing::ReadDisk;
@@ -30,9 +34,9 @@ const std::string kLog = "\xB2\xD9\xD7\xF7\xC8\xD5\xD6\xBE.txt";  // 操作日�
 
 const std::string kEntry = "\r\n\r\n" + std::string(kJan5Stamp) + std::string(51, '-') + "\r\nabc";
 
-using WindowsStoreTest = testing::StoreFixture<>;
+using Cp936NamesTest = testing::StoreFixture<>;
 
-TEST_F(WindowsStoreTest, NamesInCodePage936BytesAreListedViewedAppendedToAndDeleted) {
+TEST_F(Cp936NamesTest, NamesInCodePage936BytesAreListedViewedAppendedToAndDeleted) {
   const fs::path product = StoragePath() / kProduct;
   fs::create_directory(product);
   WriteDisk(product / kTitles, "\r\n\r\nold entry");
@@ -72,12 +76,12 @@ TEST_F(WindowsStoreTest, NamesInCodePage936BytesAreListedViewedAppendedToAndDele
   EXPECT_FALSE(fs::exists(product));
 }
 
-// An earlier version started a UTF-8 file beside the Windows one: the record is both,
-// the Windows one first, unless an append that joined them was cut short before it
-// removed the Windows one.
-TEST_F(WindowsStoreTest, ARecordUnderBothNamesIsOneFileAndAnAppendLeavesOne) {
+// An earlier version started a UTF-8 file beside the byte-named one: the record is both,
+// the byte-named one first, unless an append that joined them was cut short before it
+// removed the byte-named one.
+TEST_F(Cp936NamesTest, ARecordUnderBothNamesIsOneFileAndAnAppendLeavesOne) {
   struct Case {
-    const char* windows;
+    const char* cp936;
     const char* utf8;
     const char* record;
   };
@@ -90,7 +94,7 @@ TEST_F(WindowsStoreTest, ARecordUnderBothNamesIsOneFileAndAnAppendLeavesOne) {
   fs::create_directory(product);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
-    WriteDisk(product / kTitles, c.windows);
+    WriteDisk(product / kTitles, c.cp936);
     WriteDisk(product / Native(u8"标题.txt"), c.utf8);
     EXPECT_EQ(ViewRecordFile(store(), Ascii("1"), RecordKind::Titles).editText,
               Text(TextView::Raw(c.record)));
@@ -98,6 +102,30 @@ TEST_F(WindowsStoreTest, ARecordUnderBothNamesIsOneFileAndAnAppendLeavesOne) {
     EXPECT_EQ(ReadDisk(product / Native(u8"标题.txt")), c.record + kEntry);
     EXPECT_FALSE(fs::exists(product / kTitles));
   }
+}
+
+// A record streamed for finding is both files in order, however the pieces fall, and
+// reads on in the version it opened while an append joins them.
+TEST_F(Cp936NamesTest, AStreamReadsBothFilesOfARecordInOrder) {
+  const fs::path product = ProductPath(u8"1");
+  fs::create_directory(product);
+  const Text titles = store().root + Ascii("1/") + Cp936(u8"标题.txt");
+  const auto readAll = [](platform::FileStream& stream) {
+    std::string bytes;
+    std::array<char, 3> piece{};  // a piece joins the two files
+    while (const std::optional<std::size_t> count = stream.Read(piece)) {
+      if (*count == 0) break;
+      bytes.append(piece.data(), *count);
+    }
+    return bytes;
+  };
+  WriteDisk(product / kTitles, "cp936 ");
+  WriteDisk(product / Native(u8"标题.txt"), "utf8");
+  platform::OpenedFile opened = files_.OpenFile(titles);
+  ASSERT_EQ(opened.status, platform::ReadStatus::Read);
+  ASSERT_EQ(AppendRecord(store(), Ascii("1"), Ascii("abc"), RecordKind::Titles), Message::Added);
+  EXPECT_EQ(readAll(*opened.stream), "cp936 utf8");
+  EXPECT_EQ(readAll(*files_.OpenFile(titles).stream), "cp936 utf8" + kEntry);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "platform/native_file_system.h"
+
+#include <utility>
+
+#include "platform/file_pair.h"
+#include "platform/locked_folder.h"
+#include "platform/native_io.h"
+#include "platform/plain_names.h"
+#include "platform/tree_deletion.h"
+
+namespace veltrano::platform {
+namespace {
+
+struct OpenedPair {
+  ReadStatus status = ReadStatus::Missing;
+  std::unique_ptr<FilePair> file;  // there when Read
+};
+
+OpenedPair OpenPair(TextView path, system::Links links) {
+  const std::optional<system::SplitPath> split = path.empty() ? std::nullopt : system::Split(path);
+  if (!split) return {};
+  system::Opened opened = system::OpenFolder(split->folder);
+  if (!opened.handle.valid()) return {opened.status, nullptr};
+  const system::Folder folder{std::move(opened.handle), split->folder};
+  auto file = std::make_unique<FilePair>(folder, split->name, links);
+  const ReadStatus status = file->status();
+  return {status, status == ReadStatus::Read ? std::move(file) : nullptr};
+}
+
+class FilePairStream final : public FileStream {
+ public:
+  explicit FilePairStream(std::unique_ptr<FilePair> file) : file_(std::move(file)) {}
+
+  std::optional<std::size_t> Read(std::span<char> into) override { return file_->ReadNext(into); }
+
+ private:
+  std::unique_ptr<FilePair> file_;
+};
+
+}  // namespace
+
+bool NativeFileSystem::IsPlainName(TextView name) {
+  return IsPlainFileName(name);
+}
+
+EntryKind NativeFileSystem::Kind(TextView path) {
+  const std::optional<system::EntryType> type =
+      path.empty() ? std::nullopt : system::TypeAtPath(system::SystemPath(path));
+  if (!type) return EntryKind::Missing;
+  switch (*type) {
+    case system::EntryType::File:
+      return EntryKind::File;
+    case system::EntryType::Link:
+      return EntryKind::Link;
+    case system::EntryType::Folder:
+    case system::EntryType::MountPoint:
+      break;
+  }
+  return EntryKind::Folder;
+}
+
+bool NativeFileSystem::ListFolder(TextView folder,
+                                  const std::function<void(const FolderEntry&)>& visit) {
+  if (folder.empty()) return false;
+  const system::Opened opened = system::OpenFolder(system::SystemPath(folder));
+  return opened.handle.valid() &&
+         system::ListEntries(opened.handle.get(), [&](const system::ListedEntry& entry) {
+           visit({system::StoredName(entry.name), entry.isFolder, entry.isLink});
+         });
+}
+
+bool NativeFileSystem::CreateFolder(TextView path) {
+  return !path.empty() && system::CreateFolder(system::SystemPath(path));
+}
+
+void NativeFileSystem::DeleteTree(TextView path) {
+  const std::optional<system::SplitPath> split = path.empty() ? std::nullopt : system::Split(path);
+  if (!split) return;
+  const system::Opened parent = system::OpenFolder(split->folder);
+  if (parent.handle.valid())
+    DeleteTreeAt(parent.handle.get(), split->name, afterListingForDeletion_);
+}
+
+FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
+  const OpenedPair opened = OpenPair(path, system::Links::Followed);
+  if (!opened.file) return {opened.status, {}};
+  return ReadWhole(opened.file->size(), sizeLimit, [&](std::string& bytes, std::size_t& filled) {
+    return opened.file->ReadInto(bytes, filled, sizeLimit);
+  });
+}
+
+OpenedFile NativeFileSystem::OpenFile(TextView path) {
+  OpenedPair opened = OpenPair(path, system::Links::WithinFolder);
+  if (!opened.file) return {opened.status, nullptr};
+  return {ReadStatus::Read, std::make_unique<FilePairStream>(std::move(opened.file))};
+}
+
+std::unique_ptr<LockedFolder> NativeFileSystem::LockFolder(TextView folder, TextView lockName) {
+  if (folder.empty()) return nullptr;
+  return NativeLockedFolder::Lock(system::SystemPath(folder), system::NameOf(lockName).name);
+}
+
+}  // namespace veltrano::platform
