@@ -1,10 +1,9 @@
-#include "platform/stored_text.h"
-
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
 #include "platform/icu_converter.h"
+#include "platform/stored_text.h"
 
 namespace veltrano::platform {
 namespace {

@@ -29,9 +29,13 @@ using Library = void*;
 
 // Functions are bound on their first call, as for a library linked in: binding all of
 // libcurl's and of the libraries it brings at once costs more than a small request.
-Library OpenCurl() { return ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL); }
+Library OpenCurl() {
+  return ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+}
 
-void* Symbol(Library library, const char* name) { return ::dlsym(library, name); }
+void* Symbol(Library library, const char* name) {
+  return ::dlsym(library, name);
+}
 #endif
 
 template <typename Function>

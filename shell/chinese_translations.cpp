@@ -11,7 +11,8 @@ void InstallChineseTranslations(QCoreApplication& application) {
   // program brings the toolkit along (Windows).
   const QString name = QStringLiteral("qtbase_zh_CN");
   if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-      translator->load(name, QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))) {
+      translator->load(name,
+                       QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))) {
     QCoreApplication::installTranslator(translator);
   }
 }

@@ -103,7 +103,6 @@ class Text final {
   operator TextView() const { return TextView::Raw(raw_); }  // NOLINT: implicit on purpose
   TextView view() const { return TextView::Raw(raw_); }
 
-
   Text& operator+=(TextView more) {
     raw_.append(UpToFirstZero(more.raw()));
     return *this;

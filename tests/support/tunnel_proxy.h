@@ -28,15 +28,27 @@ namespace veltrano::testing {
 #ifdef _WIN32
 using Socket = SOCKET;
 inline constexpr int kSendFlags = 0;
-inline int CloseSocket(Socket socket) { return ::closesocket(socket); }
-inline int Poll(pollfd* ends, int count, int ms) { return ::WSAPoll(ends, count, ms); }
-inline bool IsSocket(Socket socket) { return socket != INVALID_SOCKET; }
+inline int CloseSocket(Socket socket) {
+  return ::closesocket(socket);
+}
+inline int Poll(pollfd* ends, int count, int ms) {
+  return ::WSAPoll(ends, count, ms);
+}
+inline bool IsSocket(Socket socket) {
+  return socket != INVALID_SOCKET;
+}
 #else
 using Socket = int;
 inline constexpr int kSendFlags = MSG_NOSIGNAL;
-inline int CloseSocket(Socket socket) { return ::close(socket); }
-inline int Poll(pollfd* ends, int count, int ms) { return ::poll(ends, count, ms); }
-inline bool IsSocket(Socket socket) { return socket >= 0; }
+inline int CloseSocket(Socket socket) {
+  return ::close(socket);
+}
+inline int Poll(pollfd* ends, int count, int ms) {
+  return ::poll(ends, count, ms);
+}
+inline bool IsSocket(Socket socket) {
+  return socket >= 0;
+}
 #endif
 
 class TunnelProxy final {
