@@ -19,6 +19,8 @@ RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Veltrano"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 SetCompressor /SOLID lzma
+; A dictionary that holds all the files at once finds the repeats across them.
+SetCompressorDictSize 64
 ManifestDPIAware true
 
 VIProductVersion "${VERSION}.0.0"

@@ -70,10 +70,13 @@ require_tools() {
   done
 }
 
-# A scratch folder that takes everything the programs keep or cache; the processes in
-# `started` end, last first, when the script does.
+# A scratch folder that takes everything the programs keep or cache. When the script
+# ends, the commands in `stopping` run, last first (they end what the script started
+# that is no process of its own, such as a wine prefix's server), then the processes in
+# `started` end, last first.
 start_scratch() {
   work=$(mktemp -d)
+  stopping=()
   started=()
   trap stop_scratch EXIT
   trap 'exit 1' INT TERM
@@ -87,6 +90,9 @@ start_scratch() {
 
 stop_scratch() {
   local i
+  for ((i = ${#stopping[@]} - 1; i >= 0; i--)); do
+    ${stopping[i]} || true
+  done
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do
     kill "${started[i]}" 2>/dev/null || true
     wait "${started[i]}" 2>/dev/null || true

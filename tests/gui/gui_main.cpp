@@ -6,18 +6,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include "shell/toolkit_setup.h"
 
 int main(int argc, char** argv) {
-  // A screen as large as a seller's, so that the main window fits on it. Its file lies in
+  // A screen as large as a seller's, so that the main window fits on it. Its file lies
+  // beside this program, in the build, whatever the current folder is, and is named from
   // the current folder: the platform's arguments are parted at colons, and a Windows path
   // holds one.
   bool given = false;
   double scale = qEnvironmentVariable("VELTRANO_TEST_SCALE").toDouble(&given);
   if (!given) scale = 1;
-  QTemporaryFile screens(QStringLiteral("gui_tests-screens-XXXXXX.json"));
+  const QString programFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+  QTemporaryFile screens(programFolder + QStringLiteral("/gui_tests-screens-XXXXXX.json"));
   screens.open();
   screens.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1,
                    "height": %2, "logicalDpi": %3, "logicalBaseDpi": 96, "dpr": 1}]})")

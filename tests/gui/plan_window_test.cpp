@@ -173,8 +173,7 @@ TEST_F(PlanWindowTest, OutlivesTheMainWindowAndTheLastWindowEndsTheProgram) {
     closedPlanWindow = true;
     window->close();
   });
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(closedPlanWindow) << "the program ended with the main window";
   EXPECT_TRUE(std::filesystem::exists(ProductPath(u8"5")));
 }

@@ -71,8 +71,7 @@ TEST_F(WindowClosingTest, MainWindowClosedWhileTheRefreshLists) {
     QTest::mouseClick(Find<QWidget>(window, "图片框1"), Qt::LeftButton);
     outlivedTheRefresh = !window.isNull();
   });
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(entriesWhenClosed_, 3) << "closed before the list was read again";
   EXPECT_EQ(answerer.texts(), QStringList{"刷新完毕"}) << "the refresh ran to its end";
   EXPECT_TRUE(closedMidway_);
@@ -135,8 +134,7 @@ TEST_F(WindowClosingTest, MainWindowClosedWhileThePlanWindowItOpensLists) {
     planEntries = Find<QComboBox>(PlanWindows().front(), "组合框1")->count();
     PlanWindows().front()->close();
   });
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(entriesWhenClosed_, 3);
   EXPECT_TRUE(closedMidway_);
   EXPECT_TRUE(outlivedTheMenuHandler);

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/start_program.h"
@@ -32,6 +33,18 @@ class WindowTest : public ::testing::Test {
     for (QWidget* window : QApplication::topLevelWidgets()) window->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Runs the program's own event loop, as main() does, until the program ends (0) or ten
+  // seconds have passed (1). The limit ends with the loop: left armed, it would end the
+  // loops of later tests in the same program, as under wine, where one program runs them
+  // all.
+  static int RunProgram() {
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    limit.start(10000);
+    return QApplication::exec();
   }
 
   std::filesystem::path StoragePath() const { return runFolder_.path() / "baobeishuju"; }

@@ -2,7 +2,12 @@
 // and what the text becomes in code page 936.
 
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+#include <unicode/uenum.h>
 
+#include <string>
+
+#include "platform/charset_stream.h"
 #include "platform/curl_http_transport.h"
 #include "platform/stored_text.h"
 #include "tests/support/loopback_server.h"
@@ -63,6 +68,33 @@ INSTANTIATE_TEST_SUITE_P(
                     u8""},
         CharsetCase{"EmptyBody", "", u8""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A page may name its charset by any name of ICU's table of converters and their aliases.
+// ICU 72 with all its data, as Debian builds it, reads text in 1233 of the table's 1666
+// names; the table also names converters that its data leaves out. The Windows program
+// ships ICU's data cut down to the converters and the table: it must read the same names.
+TEST(CharsetNames, EveryNameThatIcuReadsWithAllItsDataIsRead) {
+  constexpr int kNamesRead = 1233;
+  UErrorCode status = U_ZERO_ERROR;
+  UEnumeration* converters = ucnv_openAllNames(&status);
+  ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  int namesRead = 0;
+  std::string unread;
+  while (const char* converter = uenum_next(converters, nullptr, &status)) {
+    const int aliases = ucnv_countAliases(converter, &status);
+    for (int i = 0; i < aliases; ++i) {
+      const char* name = ucnv_getAlias(converter, static_cast<uint16_t>(i), &status);
+      if (platform::ReadTextInCharset("abc", name)) {
+        ++namesRead;
+      } else if (i == 0) {
+        unread += std::string(" ") + converter;
+      }
+    }
+  }
+  uenum_close(converters);
+  EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  EXPECT_EQ(namesRead, kNamesRead) << "converters that read no text:" << unread;
+}
 
 }  // namespace
 }  // namespace veltrano

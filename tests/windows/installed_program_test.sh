@@ -16,8 +16,14 @@ require_tools Xvfb xdotool xwininfo xsel wine wineboot perl
 start_scratch
 start_display
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix's own server ends with the test, and the scratch folder goes once it has
+# written its last; wine programs in other prefixes go on.
+stop_wine() {
+  wineserver -k
+  wineserver -w
+}
+stopping+=(stop_wine)
 wineboot --init >"$work/wineboot.log" 2>&1 || fail "wine could not make its prefix"
-started+=("$(pgrep -n wineserver || true)")
 
 # Installed for the current user, without a question: into a folder of the user's own.
 wine "$installer" /S >"$work/installer.log" 2>&1 || fail "the installer failed"
