@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 
@@ -18,6 +19,7 @@
 #include "gui/window_fixture.h"
 #include "shell/program_font.h"
 #include "shell/show_message.h"
+#include "shell/whole_pixel_style.h"
 #include "ui/picture_box.h"
 #include "ui/picture_decoding.h"
 #include "ui/pictures/program_pictures.h"
@@ -165,30 +167,52 @@ TEST_F(PictureBoxesTest, ShowTheirPicturesDrawnForThePixelsTheyCover) {
 
 // Each control's outermost device pixels, a frame's line, are drawn on every side: at a
 // fractional ratio the toolkit would lose lines of the edit box's, the list's and the
-// scroll bar's frames (WholePixelStyle).
-class WindowFramesTest : public testing::WindowTest {
+// scroll bar's frames (WholePixelStyle). Each style lays its lines onto pixels its own
+// way: Fusion, the Linux program's, in logical pixels; the Windows style, which the
+// Windows program's style draws like without a visual style, on device pixels.
+class WindowFramesTest : public testing::WindowTest,
+                         public ::testing::WithParamInterface<const char*> {
  protected:
-  // The sides of `control` along which the outer two device pixels hold no line, darker
-  // than the light faces of controls and windows; the corners are passed over.
+  // Every shade that a style draws frames in is dark here, so that a lost line shows
+  // against the white faces and windows: in the program's own colours the Windows style's
+  // light edges are white on white.
+  WindowFramesTest() {
+    QApplication::setStyle(new shell::WholePixelStyle(QStyleFactory::create(GetParam())));
+    QPalette marked = QApplication::palette();
+    for (QPalette::ColorRole face : {QPalette::Window, QPalette::Base, QPalette::Button})
+      marked.setColor(face, Qt::white);
+    int hue = 0;
+    for (QPalette::ColorRole shade :
+         {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+      marked.setColor(shade, QColor::fromHsv(hue += 60, 255, 160));
+    QApplication::setPalette(marked);
+  }
+  ~WindowFramesTest() override {
+    QApplication::setPalette(programPalette_);
+    QApplication::setStyle(new shell::WholePixelStyle);
+  }
+
+  // The sides of `control` along whose outer two device pixels no line runs, darker than
+  // the faces; a line may break for two pixels where the corner of a part inside meets
+  // it. The corners of the control are passed over.
   static QStringList SidesWithoutLine(const QImage& shown, QWidget* control, bool leftOnly) {
     const QRect r = DeviceRect(control);
-    const auto dark = [&shown](int x, int y) { return qGray(shown.pixel(x, y)) < 230; };
+    const auto dark = [&shown](QPoint pixel) { return qGray(shown.pixel(pixel)) < 230; };
+    const auto holdsLine = [&dark](QPoint outer, QPoint inward, QPoint along, int length) {
+      const int inset = 4;
+      int gap = 0;
+      for (int step = inset; step < length - inset && gap <= 2; ++step) {
+        const QPoint pixel = outer + step * along;
+        gap = dark(pixel) || dark(pixel + inward) ? 0 : gap + 1;
+      }
+      return gap <= 2;
+    };
     QStringList missing;
-    const int inset = 4;
-    bool left = true, right = true, top = true, bottom = true;
-    for (int y = r.top() + inset; y <= r.bottom() - inset; ++y) {
-      left = left && (dark(r.left(), y) || dark(r.left() + 1, y));
-      right = right && (dark(r.right(), y) || dark(r.right() - 1, y));
-    }
-    for (int x = r.left() + inset; x <= r.right() - inset; ++x) {
-      top = top && (dark(x, r.top()) || dark(x, r.top() + 1));
-      bottom = bottom && (dark(x, r.bottom()) || dark(x, r.bottom() - 1));
-    }
-    if (!left) missing << "left";
+    if (!holdsLine(r.topLeft(), {1, 0}, {0, 1}, r.height())) missing << "left";
     if (leftOnly) return missing;
-    if (!right) missing << "right";
-    if (!top) missing << "top";
-    if (!bottom) missing << "bottom";
+    if (!holdsLine(r.topRight(), {-1, 0}, {0, 1}, r.height())) missing << "right";
+    if (!holdsLine(r.topLeft(), {0, 1}, {1, 0}, r.width())) missing << "top";
+    if (!holdsLine(r.bottomLeft(), {0, -1}, {1, 0}, r.width())) missing << "bottom";
     return missing;
   }
 
@@ -214,9 +238,15 @@ class WindowFramesTest : public testing::WindowTest {
     }
     EXPECT_GT(checked, 0);
   }
+
+ private:
+  const QPalette programPalette_ = QApplication::palette();
 };
 
-TEST_F(WindowFramesTest, EveryFrameOfTheThreeWindowsIsDrawnWhole) {
+INSTANTIATE_TEST_SUITE_P(Styles, WindowFramesTest, ::testing::Values("fusion", "windows"),
+                         [](const auto& style) { return std::string(style.param); });
+
+TEST_P(WindowFramesTest, EveryFrameOfTheThreeWindowsIsDrawnWhole) {
   OpenMainWindow();
   QTest::keyClick(mainWindow_, Qt::Key_F, Qt::ControlModifier);
   QWidget* find = nullptr;
