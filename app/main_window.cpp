@@ -156,13 +156,18 @@ HitState MainWindow::ShowFoundHit(const FoundHit& hit) {
   if (index < 0) return HitState::ProductGone;
   try {
     editBox_->SetStoredText(found.record);
-    editBox_->SelectStored(found.record, found.offset, hit.length);
   } catch (const std::bad_alloc&) {  // the box's own copy of a large record did not fit
     return HitState::TooLarge;
   }
+  // The box holds this record now: the combos name it at once, so that an append can
+  // never go to the product chosen before.
   products_->setCurrentIndex(index);
   viewKinds_->setCurrentIndex(static_cast<int>(
       std::find(kViewKinds.begin(), kViewKinds.end(), hit.kind) - kViewKinds.begin()));
+  try {
+    editBox_->SelectStored(found.record, found.offset, hit.length);
+  } catch (const std::bad_alloc&) {  // the record is shown whole, only not selected
+  }
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
