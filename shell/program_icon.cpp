@@ -12,7 +12,9 @@ namespace {
 
 // Gives the platform the money bag drawn for each size it asks for: the title bar's and
 // the task bar's at the display's scale, a task switcher's large one. It names the sizes
-// drawn, which X11 hands its window managers all at once.
+// drawn, which X11 hands its window managers all at once, each times the display's ratio:
+// a size between two drawings is shrunk from the larger, one past the largest gets the
+// largest as it is, never enlarged.
 class DrawnIconEngine final : public QIconEngine {
  public:
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -28,9 +30,9 @@ class DrawnIconEngine final : public QIconEngine {
         ui::SmallestCovering(ui::ProgramIcons(), size.width(), size.height());
     const std::optional<QImage> image = ui::DecodeStillPicture(drawn.png);
     if (!image) return {};
-    return QPixmap::fromImage(image->size() == size ? *image
-                                                    : image->scaled(size, Qt::IgnoreAspectRatio,
-                                                                    Qt::SmoothTransformation));
+    const bool larger = image->width() > size.width() || image->height() > size.height();
+    return QPixmap::fromImage(
+        larger ? image->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : *image);
   }
 
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {

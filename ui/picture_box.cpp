@@ -1,5 +1,6 @@
 #include "ui/picture_box.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -41,7 +42,7 @@ void PictureBox::SetPictureBytes(std::string_view bytes) {
     } catch (const std::bad_alloc&) {
       DropPicture();  // an animation the memory does not suffice for shows nothing
     }
-  } else if (std::optional<QImage> image = DecodeStillPicture(bytes, DeviceSize())) {
+  } else if (std::optional<QImage> image = DecodeStillPicture(bytes, SharpestDeviceSize())) {
     still_ = std::move(*image);
   }
   update();
@@ -97,8 +98,8 @@ QImage PictureBox::CurrentFrame() const {
   return movie_ ? movie_->currentImage() : still_;
 }
 
-QSize PictureBox::DeviceSize() const {
-  const qreal ratio = devicePixelRatioF();
+QSize PictureBox::SharpestDeviceSize() const {
+  const qreal ratio = qGuiApp->devicePixelRatio();  // the highest of any screen
   return QSize(static_cast<int>(std::ceil(width() * ratio)),
                static_cast<int>(std::ceil(height() * ratio)));
 }

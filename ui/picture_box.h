@@ -35,7 +35,7 @@ class PictureBox final : public QWidget {
 
   bool HasPicture() const;
   // The frame shown now, at the picture's own size or, for a JPEG, at the smallest
-  // eighth of it that still covers the box; null without a picture.
+  // eighth of it that still covers the box on the sharpest screen; null without a picture.
   QImage CurrentFrame() const;
 
  signals:
@@ -53,8 +53,9 @@ class PictureBox final : public QWidget {
   void DropPicture();
   // The picture as shown at `device` pixels, made again only when it or the size change.
   const QImage& ShownAt(QSize device);
-  // The box's size in device pixels at its screen's ratio, rounded up.
-  QSize DeviceSize() const;
+  // The box's size in device pixels, rounded up, on the screen of the highest ratio: a
+  // picture decoded for it stays sharp when the window moves to that screen.
+  QSize SharpestDeviceSize() const;
 
   QColor background_;
   QImage still_;

@@ -3,10 +3,16 @@
 
 #include "ui/picture_box.h"
 
+#include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "gui/picture_samples.h"
+#include "pictures/encoded_jpeg.h"
+#include "ui/picture_decoding.h"
 #ifndef _WIN32
 #include "support/child_process.h"
 #endif
@@ -272,6 +278,40 @@ TEST(PictureBox, ShowsItsBackgroundWithoutAPicture) {
     EXPECT_FALSE(box.HasPicture());
     EXPECT_TRUE(IsFilledWith(box.grab().toImage(), background)) << background.name().toStdString();
   }
+}
+
+// A window moved to a screen of another ratio shows each picture as sharp as on the
+// screen it was shown on: a drawn picture is chosen for the ratio it is painted at, and a
+// JPEG, read at an eighth of its size where that still covers the box, is read for the
+// sharpest screen. Run with two screens, at 1 and 2.
+TEST(PictureBoxOnTwoScreens, ShowsItsPicturesSharpOnTheSharperScreenToo) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2) GTEST_SKIP() << "one screen";
+  QWidget window;
+  ui::PictureBox photo(Qt::white, &window), drawn(Qt::white, &window);
+  photo.setGeometry(0, 0, 200, 200);
+  drawn.setGeometry(0, 200, 40, 32);
+  window.resize(200, 232);
+  window.move(screens[0]->geometry().topLeft());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_EQ(photo.devicePixelRatioF(), 1);
+  photo.SetPictureBytes(testing::EncodedGrey(1600, 1600, 90));
+  drawn.SetDrawnPicture(ui::RefreshPictures());
+
+  window.windowHandle()->setScreen(screens[1]);
+  window.move(screens[1]->geometry().topLeft());
+  QTRY_COMPARE(photo.devicePixelRatioF(), 2.0);
+  EXPECT_GE(photo.CurrentFrame().width(), 400);
+  EXPECT_GE(photo.CurrentFrame().height(), 400);
+  const std::optional<QImage> drawnForTwo =
+      ui::DecodeStillPicture(ui::SmallestCovering(ui::RefreshPictures(), 80, 64).png);
+  ASSERT_TRUE(drawnForTwo);
+  ASSERT_EQ(drawnForTwo->size(), QSize(80, 64));
+  QImage expected(80, 64, QImage::Format_ARGB32_Premultiplied);
+  expected.fill(Qt::white);
+  QPainter(&expected).drawImage(0, 0, *drawnForTwo);
+  EXPECT_EQ(drawn.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
 }
 
 }  // namespace

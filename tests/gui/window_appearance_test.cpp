@@ -1,6 +1,6 @@
 // What the windows show: no caption cut off by its control at the program's font,
 // message boxes wide enough for their caption in a window manager's title bar, the
-// program's pictures drawn for the pixels their boxes cover, and every frame whole. The
+// program's pictures and its icon drawn for the pixels they cover, and every frame whole. The
 // tests of the look run once more at each display scale desktops use (CMakeLists.txt).
 
 #include <QAbstractScrollArea>
@@ -18,6 +18,7 @@
 #include "gui/message_answerer.h"
 #include "gui/window_fixture.h"
 #include "shell/program_font.h"
+#include "shell/program_icon.h"
 #include "shell/show_message.h"
 #include "shell/whole_pixel_style.h"
 #include "ui/picture_box.h"
@@ -162,6 +163,27 @@ TEST_F(PictureBoxesTest, ShowTheirPicturesDrawnForThePixelsTheyCover) {
     QPainter(&expected).drawImage(0, 0, *picture);
     EXPECT_EQ(Shown(row.window).copy(pixels), expected)
         << row.box << " at " << box->devicePixelRatioF();
+  }
+}
+
+// The window icon at the sizes a platform asks for at its ratio: the drawing for those
+// device pixels where there is one, a larger one never enlarged past the largest drawing.
+TEST(ProgramIconTest, GivesTheDrawingForEachSizeAndNeverEnlargesTheLargest) {
+  const QIcon icon = shell::ProgramIcon();
+  const struct {
+    int size;
+    qreal ratio;
+    int drawn;
+  } cases[] = {{16, 1, 16}, {16, 1.5, 24}, {16, 2.25, 36}, {32, 2.5, 80},
+               {72, 1, 72}, {128, 2, 256}, {256, 1, 256},  {256, 2, 256}};
+  for (const auto& c : cases) {
+    const std::optional<QImage> drawn =
+        ui::DecodeStillPicture(ui::SmallestCovering(ui::ProgramIcons(), c.drawn, c.drawn).png);
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(drawn->width(), c.drawn);
+    QImage shown = icon.pixmap(QSize(c.size, c.size), c.ratio).toImage();
+    shown.setDevicePixelRatio(1);
+    EXPECT_EQ(shown.convertToFormat(drawn->format()), *drawn) << c.size << " at " << c.ratio;
   }
 }
 

@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-
 #include "decoders/decoded_image.h"
+#include "encoded_jpeg.h"
 #include "picture_fixtures.h"
 
 namespace veltrano::decoders {
 namespace {
 
+using testing::EncodedGrey;
 using testing::IsNear;
 using testing::PixelAt;
 using testing::ReadFixture;
@@ -108,32 +105,6 @@ TEST(DecodeJpeg, RefusesProgressiveFilesWithEndlessScans) {
   };
   EXPECT_TRUE(DecodeJpeg(withScans(20)));
   EXPECT_FALSE(DecodeJpeg(withScans(500)));
-}
-
-// A grey picture of one shade, as a camera or another program would write it.
-std::string EncodedGrey(int width, int height, int shade) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = JDIMENSION(width);
-  info.image_height = JDIMENSION(height);
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width), static_cast<JSAMPLE>(shade));
-  for (JSAMPROW rows[] = {row.data()}; info.next_scanline < info.image_height;) {
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return jpeg;
 }
 
 // A camera picture of more pixels than the caps allow is shown: shrunk for the box, its

@@ -18,7 +18,7 @@ namespace {
 constexpr int kRatioQuarters[] = {4, 5, 6, 7, 8, 9, 10, 12};
 // Title bars and task bars at those scales (16 and 32 times the ratio), the window's own
 // 72, and the large icons of task switchers.
-constexpr int kIconSizes[] = {16, 20, 24, 28, 32, 40, 48, 56, 64, 72, 96, 128, 256};
+constexpr int kIconSizes[] = {16, 20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 80, 96, 128, 256};
 
 // At a ratio that gives no whole number of device pixels a box covers the whole number
 // below or the one above, as it lies on the screen: the larger is drawn, which the box
