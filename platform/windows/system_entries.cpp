@@ -120,7 +120,8 @@ std::optional<EntryType> TypeAtPath(const SystemString& path) {
   return entry.valid() ? TypeOf(entry.get()) : std::nullopt;
 }
 
-bool ListEntries(Handle folder, const std::function<void(const ListedEntry&)>& visit) {
+bool ListEntries(Handle folder, Listing listing,
+                 const std::function<void(const ListedEntry&)>& visit) {
   // Entries hold 64-bit fields: the buffer keeps their alignment.
   std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
   const DWORD size = static_cast<DWORD>(buffer.size() * sizeof(ULONGLONG));
@@ -135,7 +136,8 @@ bool ListEntries(Handle folder, const std::function<void(const ListedEntry&)>& v
       if (name != L"." && name != L"..") {
         // A link to a folder has the folder's attribute itself.
         ListedEntry listed{name, (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
-        if ((entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if (listing == Listing::Kinds &&
+            (entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
           const OwnedHandle reparse = OpenAt(folder, name, FILE_READ_ATTRIBUTES);
           listed.isLink = reparse.valid() && TypeOf(reparse.get()) == EntryType::Link;
         }
