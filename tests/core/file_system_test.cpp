@@ -32,9 +32,10 @@
 
 #include <csignal>
 #include <cstddef>
-#endif
 
 #include "support/child_process.h"
+#endif
+
 #include "support/child_test.h"
 #include "support/disk.h"
 #include "support/held_file.h"
@@ -163,14 +164,21 @@ TEST_F(FileSystemTest, AnOpenedFileReadsOnInTheVersionItOpened) {
 }
 
 // Viewing follows a link wherever it leads; finding only down from the record's
-// folder, as the kernel resolves a name beneath a folder. An append reads through a
-// link and leaves a file in its place.
+// folder, as the kernel resolves a name beneath a folder, at every step of a chain of
+// links. An append reads through a link and leaves a file in its place.
 TEST_F(FileSystemTest, ReadingFollowsLinksAndFindingOnlyThoseThatStayInTheFolder) {
   TempFolder outside;
   WriteDisk(outside.path() / "precious", "outside");
   WriteDisk(folder_.path() / "inside", "inside");
   std::filesystem::create_directory(folder_.path() / "sub");
   WriteDisk(folder_.path() / "sub" / "deeper", "deeper");
+  // Links part-way of a chain: one climbing above the folder and back in, one absolute.
+  const std::filesystem::path climbing =
+      std::filesystem::path("..") / ".." / folder_.path().filename() / "inside";
+  if (!testing::MakeFileLink(climbing, folder_.path() / "sub" / "climbing") ||
+      !testing::MakeFolderLink(folder_.path(), folder_.path() / "absolute")) {
+    GTEST_SKIP() << kNoFileLinks;
+  }
   struct Case {
     const char8_t* name;
     std::filesystem::path target;
@@ -184,6 +192,8 @@ TEST_F(FileSystemTest, ReadingFollowsLinksAndFindingOnlyThoseThatStayInTheFolder
       {u8"in", "inside", "inside", true},
       {u8"down", std::filesystem::path("sub") / "deeper", "deeper", true},
       {u8"back", std::filesystem::path("sub") / ".." / "inside", "inside", true},
+      {u8"chain", std::filesystem::path("sub") / "climbing", "inside", false},
+      {u8"through", std::filesystem::path("absolute") / "inside", "inside", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(reinterpret_cast<const char*>(c.name));
