@@ -243,8 +243,9 @@ TEST_F(FileSystemTest, AHeldFileIsReadAsItStandsAndAnAppendWaitsForItsHolder) {
   EXPECT_FALSE(HasTemporary());
 
   const testing::HeldFile readersKeptOut(record, false);
-  EXPECT_EQ(files_.ReadFile(PathOf(u8"标题.txt"), 100).status,
-            kHoldsKeepFiles ? ReadStatus::Failed : ReadStatus::Read);
+  const ReadStatus keptOut = kHoldsKeepFiles ? ReadStatus::Failed : ReadStatus::Read;
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"标题.txt"), 100).status, keptOut);
+  EXPECT_EQ(files_.OpenFile(PathOf(u8"标题.txt")).status, keptOut);
 }
 
 TEST_F(FileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
