@@ -102,8 +102,9 @@ class FileSystem {
   virtual FileContent ReadFile(TextView path, std::size_t sizeLimit) = 0;
   // The file ReadFile reads, opened to be read in pieces of the caller's size however
   // large it is, and held as FileStream says. Unlike ReadFile it follows a link only
-  // down from the file's folder: one that leads out of it (absolute, or climbing above
-  // it with "..", even on its way back in) is Failed.
+  // down from the file's folder, at every step: a link that leads out of it (absolute,
+  // or climbing above it with "..", even on its way back in), the file's own or one on
+  // its way, makes it Failed. On Windows any link on the way of the file's own link does.
   virtual OpenedFile OpenFile(TextView path) = 0;
   // Takes the lock of `folder`, the file `lockName` in it (made when missing), waiting
   // while another process holds it. Nothing when the folder or its lock file cannot be

@@ -32,9 +32,11 @@ std::unique_ptr<LockedFolder> NativeLockedFolder::Lock(const system::SystemStrin
 
 void NativeLockedFolder::RemoveLeftovers(const system::SystemString& name) {
   std::vector<system::SystemString> leftovers;
-  system::ListEntries(folder_.handle.get(), [&](const system::ListedEntry& entry) {
-    if (IsTemporaryOf(entry.name, system::SystemView(name))) leftovers.emplace_back(entry.name);
-  });
+  system::ListEntries(folder_.handle.get(), system::Listing::Names,
+                      [&](const system::ListedEntry& entry) {
+                        if (IsTemporaryOf(entry.name, system::SystemView(name)))
+                          leftovers.emplace_back(entry.name);
+                      });
   for (const system::SystemString& leftover : leftovers) system::Remove(folder_, leftover);
 }
 

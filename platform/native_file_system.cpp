@@ -64,9 +64,10 @@ bool NativeFileSystem::ListFolder(TextView folder,
   if (folder.empty()) return false;
   const system::Opened opened = system::OpenFolder(system::SystemPath(folder));
   return opened.handle.valid() &&
-         system::ListEntries(opened.handle.get(), [&](const system::ListedEntry& entry) {
-           visit({system::StoredName(entry.name), entry.isFolder, entry.isLink});
-         });
+         system::ListEntries(
+             opened.handle.get(), system::Listing::Kinds, [&](const system::ListedEntry& entry) {
+               visit({system::StoredName(entry.name), entry.isFolder, entry.isLink});
+             });
 }
 
 bool NativeFileSystem::CreateFolder(TextView path) {

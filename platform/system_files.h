@@ -132,14 +132,19 @@ struct Folder {
 Opened OpenFolder(const SystemString& path);
 std::optional<EntryType> TypeAtPath(const SystemString& path);
 
+// What a listing tells beside the names. Kinds looks at what each link leads to, which
+// may reach another file system (a dead network mount, an automount path) or wait for
+// it: only a listing that a caller is shown asks for them.
+enum class Listing { Names, Kinds };
 struct ListedEntry {
   SystemView name;
-  bool isFolder = false;  // a link to a folder too
-  bool isLink = false;
+  bool isFolder = false;  // a link to a folder too; told by Listing::Kinds alone
+  bool isLink = false;    // told by Listing::Kinds alone
 };
 // The entries of an open folder ("." and ".." left out) in the file system's order,
 // from the first each time. False when the folder cannot be listed.
-bool ListEntries(Handle folder, const std::function<void(const ListedEntry&)>& visit);
+bool ListEntries(Handle folder, Listing listing,
+                 const std::function<void(const ListedEntry&)>& visit);
 
 bool Exists(Handle folder, const SystemString& name);
 // The entry `name` of the open folder itself, never what a link leads to: to be told

@@ -29,7 +29,7 @@ class TreeDeletion final {
   // folder, so that a link swapped in for one meanwhile is opened as the link.
   void Empty(system::Handle folder) {
     std::vector<system::SystemString> names;
-    system::ListEntries(folder, [&](const system::ListedEntry& entry) {
+    system::ListEntries(folder, system::Listing::Names, [&](const system::ListedEntry& entry) {
       if (!entry.name.starts_with('.')) names.emplace_back(entry.name);
     });
     if (afterListing_) afterListing_();

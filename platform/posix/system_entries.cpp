@@ -47,7 +47,8 @@ std::optional<EntryType> TypeAtPath(const SystemString& path) {
   return TypeOfMode(status.st_mode);
 }
 
-bool ListEntries(Handle folder, const std::function<void(const ListedEntry&)>& visit) {
+bool ListEntries(Handle folder, Listing listing,
+                 const std::function<void(const ListedEntry&)>& visit) {
   // A description of its own, which the listing moves through and closes.
   const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (own < 0) return false;
@@ -59,6 +60,10 @@ bool ListEntries(Handle folder, const std::function<void(const ListedEntry&)>& v
   while (const dirent* entry = ::readdir(stream)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
+    if (listing == Listing::Names) {
+      visit({name});
+      continue;
+    }
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN) {
       struct stat status {};

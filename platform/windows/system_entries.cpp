@@ -5,8 +5,10 @@
 #include <winternl.h>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "platform/windows/link_text.h"
 #include "platform/windows/system_support.h"
 
 namespace veltrano::platform::system {
@@ -18,8 +20,8 @@ constexpr ACCESS_MASK kDeletion =
 
 // The entry `name` of the open folder `parent`, a link or junction as it is, never what
 // it leads to: found through the folder's handle, so that a link swapped in for a
-// folder above it meanwhile leads nowhere else.
-OwnedHandle OpenAt(HANDLE parent, std::wstring_view name, ACCESS_MASK access) {
+// folder above it meanwhile leads nowhere else. `options` adds to NtCreateFile's.
+Opened OpenAt(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG options = 0) {
   UNICODE_STRING unicodeName{};
   unicodeName.Buffer = const_cast<PWSTR>(name.data());
   unicodeName.Length = unicodeName.MaximumLength =
@@ -28,10 +30,11 @@ OwnedHandle OpenAt(HANDLE parent, std::wstring_view name, ACCESS_MASK access) {
   InitializeObjectAttributes(&attributes, &unicodeName, OBJ_CASE_INSENSITIVE, parent, nullptr);
   IO_STATUS_BLOCK status{};
   HANDLE entry = nullptr;
-  const NTSTATUS result =
-      ::NtCreateFile(&entry, access | SYNCHRONIZE, &attributes, &status, nullptr, 0, kShareAll,
-                     FILE_OPEN, FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-  return Owned(result >= 0 ? entry : nullptr);
+  const NTSTATUS result = ::NtCreateFile(
+      &entry, access | SYNCHRONIZE, &attributes, &status, nullptr, 0, kShareAll, FILE_OPEN,
+      options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (result < 0) return {{}, StatusOfError(::RtlNtStatusToDosError(result))};
+  return {Owned(entry), ReadStatus::Read};
 }
 
 // The reparse data of an entry opened as itself.
@@ -57,27 +60,18 @@ bool LeadsToVolumeRoot(HANDLE junction) {
   return target.starts_with(LR"(\??\Volume{)");
 }
 
-// A symbolic link whose text names a path below its own folder, as Linux resolves a
-// name beneath a folder: relative, and never climbing above it with "..".
-bool LeadsDown(HANDLE link) {
+// Where a symbolic link leads below its own folder (PathBelowFolder); nothing for a
+// link that leads out, or for another kind of link.
+std::optional<std::wstring> LinkPathBelowFolder(HANDLE link) {
   const std::vector<ULONGLONG> buffer = ReparseData(link);
-  if (buffer.empty()) return false;
+  if (buffer.empty()) return std::nullopt;
   const auto& data = *reinterpret_cast<const REPARSE_DATA_BUFFER*>(buffer.data());
-  if (data.ReparseTag != IO_REPARSE_TAG_SYMLINK) return false;
+  if (data.ReparseTag != IO_REPARSE_TAG_SYMLINK) return std::nullopt;
   const auto& symbolic = data.SymbolicLinkReparseBuffer;
-  if ((symbolic.Flags & SYMLINK_FLAG_RELATIVE) == 0) return false;
-  std::wstring_view target(symbolic.PathBuffer + symbolic.SubstituteNameOffset / sizeof(WCHAR),
-                           symbolic.SubstituteNameLength / sizeof(WCHAR));
-  // Not from a drive's root (\x), nor on a drive of its own (D:x).
-  if (target.starts_with(L'\\') || target.find(L':') != std::wstring_view::npos) return false;
-  for (int depth = 0; !target.empty();) {
-    const std::size_t separator = target.find_first_of(L"\\/");
-    const std::wstring_view part = target.substr(0, separator);
-    depth += part == L".." ? -1 : part.empty() || part == L"." ? 0 : 1;
-    if (depth < 0) return false;
-    target.remove_prefix(separator == std::wstring_view::npos ? target.size() : separator + 1);
-  }
-  return true;
+  return PathBelowFolder(
+      std::wstring_view(symbolic.PathBuffer + symbolic.SubstituteNameOffset / sizeof(WCHAR),
+                        symbolic.SubstituteNameLength / sizeof(WCHAR)),
+      (symbolic.Flags & SYMLINK_FLAG_RELATIVE) != 0);
 }
 
 // Where an open file or folder lies, links resolved: its path on its volume, "\shop\x".
@@ -93,11 +87,37 @@ std::wstring PathOnVolume(HANDLE entry) {
   return std::wstring(name.FileName, name.FileNameLength / sizeof(WCHAR));
 }
 
-// Whether the file lies in the folder, or below it.
-bool LiesWithin(HANDLE file, HANDLE folder) {
+// Whether the file is the entry `below` of the folder, a path below it: where the file
+// ends up once every link on the way is resolved, compared as Windows compares names.
+// A link part-way that leads elsewhere, even back into the folder, makes it another.
+bool LiesAt(HANDLE file, HANDLE folder, std::wstring_view below) {
   const std::wstring folderPath = PathOnVolume(folder);
-  return !folderPath.empty() && PlaceOf(file) == PlaceOf(folder) &&
-         PathOnVolume(file).starts_with(Child(folderPath, L""));
+  if (folderPath.empty() || PlaceOf(file) != PlaceOf(folder)) return false;
+  const std::wstring expected = Child(folderPath, below);
+  const std::wstring path = PathOnVolume(file);
+  return ::CompareStringOrdinal(path.data(), static_cast<int>(path.size()), expected.data(),
+                                static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+}
+
+// A file opened for reading, if it is a regular file of a disk.
+Opened AsRegularFile(OwnedHandle file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(file.get(), &information) ||
+      ::GetFileType(file.get()) != FILE_TYPE_DISK ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {};
+  }
+  return {std::move(file), ReadStatus::Read,
+          (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow};
+}
+
+// The file at `path`, links followed and a cloud file's placeholder filled by its
+// filter.
+Opened OpenFollowing(const std::wstring& path) {
+  OwnedHandle file = Owned(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) return {{}, StatusOfError(::GetLastError())};
+  return AsRegularFile(std::move(file));
 }
 
 }  // namespace
@@ -120,7 +140,8 @@ std::optional<EntryType> TypeAtPath(const SystemString& path) {
   return entry.valid() ? TypeOf(entry.get()) : std::nullopt;
 }
 
-bool ListEntries(Handle folder, const std::function<void(const ListedEntry&)>& visit) {
+bool ListEntries(Handle folder, Listing listing,
+                 const std::function<void(const ListedEntry&)>& visit) {
   // Entries hold 64-bit fields: the buffer keeps their alignment.
   std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
   const DWORD size = static_cast<DWORD>(buffer.size() * sizeof(ULONGLONG));
@@ -135,9 +156,10 @@ bool ListEntries(Handle folder, const std::function<void(const ListedEntry&)>& v
       if (name != L"." && name != L"..") {
         // A link to a folder has the folder's attribute itself.
         ListedEntry listed{name, (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
-        if ((entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-          const OwnedHandle reparse = OpenAt(folder, name, FILE_READ_ATTRIBUTES);
-          listed.isLink = reparse.valid() && TypeOf(reparse.get()) == EntryType::Link;
+        if (listing == Listing::Kinds &&
+            (entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+          const Opened reparse = OpenAt(folder, name, FILE_READ_ATTRIBUTES);
+          listed.isLink = reparse.handle.valid() && TypeOf(reparse.handle.get()) == EntryType::Link;
         }
         visit(listed);
       }
@@ -148,11 +170,11 @@ bool ListEntries(Handle folder, const std::function<void(const ListedEntry&)>& v
 }
 
 bool Exists(Handle folder, const SystemString& name) {
-  return OpenAt(folder, name, FILE_READ_ATTRIBUTES).valid();
+  return OpenAt(folder, name, FILE_READ_ATTRIBUTES).handle.valid();
 }
 
 OwnedHandle OpenEntry(Handle folder, const SystemString& name) {
-  return OpenAt(folder, name, kDeletion);
+  return std::move(OpenAt(folder, name, kDeletion).handle);
 }
 
 // A name surrogate (a symbolic link, a junction) is a link; any other reparse point is
@@ -196,27 +218,29 @@ bool CreateFolder(const SystemString& path) {
   return ::CreateDirectoryW(path.c_str(), nullptr);
 }
 
-// Links are followed by opening the file; with `links` WithinFolder only a link whose
-// text leads down from the folder, to a file that does lie there.
+// With `links` WithinFolder the entry is opened through the folder first, as itself:
+// most records are no reparse point, and then that is the file, which no link swapped
+// in meanwhile can redirect. A link is followed only to where its text leads down from
+// the folder, with no other link on the way; any other reparse point (a cloud file's
+// placeholder) is read through its filter, which an open of the entry itself bypasses.
 Opened OpenForReading(const Folder& folder, const SystemString& name, Links links) {
   const std::wstring path = Child(folder.path, name);
-  if (links == Links::WithinFolder) {
-    const OwnedHandle entry = OpenItself(path);
-    if (!entry.valid()) return {{}, StatusOfError(::GetLastError())};
-    if (TypeOf(entry.get()) == EntryType::Link && !LeadsDown(entry.get())) return {};
-  }
-  OwnedHandle file = Owned(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.valid()) return {{}, StatusOfError(::GetLastError())};
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!::GetFileInformationByHandle(file.get(), &information) ||
-      ::GetFileType(file.get()) != FILE_TYPE_DISK ||
-      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      (links == Links::WithinFolder && !LiesWithin(file.get(), folder.handle.get()))) {
+  if (links == Links::Followed) return OpenFollowing(path);
+  Opened entry = OpenAt(folder.handle.get(), name, FILE_GENERIC_READ,
+                        FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY);
+  if (!entry.handle.valid()) return entry;
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!::GetFileInformationByHandleEx(entry.handle.get(), FileAttributeTagInfo, &tag, sizeof tag))
     return {};
-  }
-  return {std::move(file), ReadStatus::Read,
-          (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow};
+  if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return AsRegularFile(std::move(entry.handle));
+  const std::optional<std::wstring> below = IsReparseTagNameSurrogate(tag.ReparseTag)
+                                                ? LinkPathBelowFolder(entry.handle.get())
+                                                : std::wstring(name);
+  if (!below) return {};
+  Opened file = OpenFollowing(path);
+  if (file.handle.valid() && !LiesAt(file.handle.get(), folder.handle.get(), *below)) return {};
+  return file;
 }
 
 bool IsReadOnly(const Folder&, const SystemString&, Handle file) {

@@ -22,9 +22,18 @@
 #include "platform/native_file_system.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <csignal>
+#include <cstddef>
+
+#include "support/child_process.h"
 #endif
 
 #include "support/child_test.h"
@@ -155,14 +164,21 @@ TEST_F(FileSystemTest, AnOpenedFileReadsOnInTheVersionItOpened) {
 }
 
 // Viewing follows a link wherever it leads; finding only down from the record's
-// folder, as the kernel resolves a name beneath a folder. An append reads through a
-// link and leaves a file in its place.
+// folder, as the kernel resolves a name beneath a folder, at every step of a chain of
+// links. An append reads through a link and leaves a file in its place.
 TEST_F(FileSystemTest, ReadingFollowsLinksAndFindingOnlyThoseThatStayInTheFolder) {
   TempFolder outside;
   WriteDisk(outside.path() / "precious", "outside");
   WriteDisk(folder_.path() / "inside", "inside");
   std::filesystem::create_directory(folder_.path() / "sub");
   WriteDisk(folder_.path() / "sub" / "deeper", "deeper");
+  // Links part-way of a chain: one climbing above the folder and back in, one absolute.
+  const std::filesystem::path climbing =
+      std::filesystem::path("..") / ".." / folder_.path().filename() / "inside";
+  if (!testing::MakeFileLink(climbing, folder_.path() / "sub" / "climbing") ||
+      !testing::MakeFolderLink(folder_.path(), folder_.path() / "absolute")) {
+    GTEST_SKIP() << kNoFileLinks;
+  }
   struct Case {
     const char8_t* name;
     std::filesystem::path target;
@@ -176,6 +192,8 @@ TEST_F(FileSystemTest, ReadingFollowsLinksAndFindingOnlyThoseThatStayInTheFolder
       {u8"in", "inside", "inside", true},
       {u8"down", std::filesystem::path("sub") / "deeper", "deeper", true},
       {u8"back", std::filesystem::path("sub") / ".." / "inside", "inside", true},
+      {u8"chain", std::filesystem::path("sub") / "climbing", "inside", false},
+      {u8"through", std::filesystem::path("absolute") / "inside", "inside", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(reinterpret_cast<const char*>(c.name));
@@ -225,8 +243,9 @@ TEST_F(FileSystemTest, AHeldFileIsReadAsItStandsAndAnAppendWaitsForItsHolder) {
   EXPECT_FALSE(HasTemporary());
 
   const testing::HeldFile readersKeptOut(record, false);
-  EXPECT_EQ(files_.ReadFile(PathOf(u8"标题.txt"), 100).status,
-            kHoldsKeepFiles ? ReadStatus::Failed : ReadStatus::Read);
+  const ReadStatus keptOut = kHoldsKeepFiles ? ReadStatus::Failed : ReadStatus::Read;
+  EXPECT_EQ(files_.ReadFile(PathOf(u8"标题.txt"), 100).status, keptOut);
+  EXPECT_EQ(files_.OpenFile(PathOf(u8"标题.txt")).status, keptOut);
 }
 
 TEST_F(FileSystemTest, NeverCreatesAFolderOrReplacesAReadOnlyFile) {
@@ -469,6 +488,79 @@ TEST_F(FileSystemTest, ListsEntriesWithFolderAndLinkFlags) {
   EXPECT_EQ(files_.Kind(PathOf(u8"file.txt")), EntryKind::File);
   EXPECT_EQ(files_.Kind(PathOf(u8"无")), EntryKind::Missing);
 }
+
+#if !defined(_WIN32) && (defined(__x86_64__) || defined(__aarch64__))
+#ifdef __x86_64__
+constexpr __u32 kArchitecture = AUDIT_ARCH_X86_64;
+#else
+constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
+#endif
+
+// From here on, a stat that follows a link (newfstatat or statx with neither
+// AT_SYMLINK_NOFOLLOW nor AT_EMPTY_PATH) ends this process: the look at where a link
+// leads that a dead network mount would hang, or an automount path answer with a mount.
+bool EndOnAStatThroughALink() {
+  constexpr __u32 kAllow = 10, kNotFollowing = AT_SYMLINK_NOFOLLOW | AT_EMPTY_PATH;
+  sock_filter program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 0, kAllow - 2),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_newfstatat, 0, 2),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[3])),
+      BPF_STMT(BPF_JMP | BPF_JA | BPF_K, 2),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_statx, 0, kAllow - 7),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kNotFollowing, kAllow - 9, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  static_assert(std::size(program) == kAllow + 1);
+  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Deleting a tree and an append's clean-up of leftovers need only names: neither looks
+// at where a link leads, which could hang on a dead network mount, so both go on in a
+// process that such a look ends. Listing a folder for the caller does look, which shows
+// that the look is caught.
+TEST_F(FileSystemTest, NeitherADeletionNorAnAppendLooksThroughALink) {
+  TempFolder outside;
+  WriteDisk(outside.path() / "precious", "keep");
+  const std::filesystem::path product = folder_.path() / "p";
+  std::filesystem::create_directory(product);
+  std::filesystem::create_directory_symlink(outside.path(), product / "folder-link");
+  std::filesystem::create_symlink(outside.path() / "precious", folder_.path() / "file-link");
+  WriteDisk(folder_.path() / "record.txt", "old");
+  WriteDisk(folder_.path() / "record.txt.veltrano-abc123", "left");
+  struct Case {
+    const char* what;
+    std::function<bool()> work;
+    bool survives;
+  };
+  const Case cases[] = {
+      {"an append", [&] { return Append(u8"record.txt", "+new"); }, true},
+      {"a deletion",
+       [&] {
+         files_.DeleteTree(PathOf(u8"p"));
+         return true;
+       },
+       true},
+      {"a listing", [&] { return files_.ListFolder(folder_.text(), [](const FolderEntry&) {}); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::ChildEnd end =
+        testing::RunInChild([&] { return EndOnAStatThroughALink() && c.work(); });
+    EXPECT_EQ(end.exited && end.answer, c.survives);
+  }
+  EXPECT_EQ(ReadDisk(folder_.path() / "record.txt"), "old+new");
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "record.txt.veltrano-abc123"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(product)));
+  EXPECT_EQ(ReadDisk(outside.path() / "precious"), "keep");
+}
+#endif
 
 }  // namespace
 }  // namespace veltrano::platform
