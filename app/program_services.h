@@ -4,8 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/curl_http_transport.h"
+#include "platform/curl_plain_fetch.h"
 #include "platform/native_file_system.h"
-#include "platform/plain_fetch.h"
 #include "preview/item_preview.h"
 #include "shell/services.h"
 
@@ -29,7 +29,7 @@ class ProgramServices final {
   platform::CurlHttpTransport transport_{{.trustedAuthoritiesPem = {},
                                           .totalLimitMs = preview::kItemPageTotalMs,
                                           .largestBody = preview::kLargestItemPage}};
-  platform::PlainFetch plainFetch_{
+  platform::CurlPlainFetch plainFetch_{
       {.trustedAuthoritiesPem = {}, .totalLimitMs = preview::kItemPictureTotalMs}};
   preview::ItemPreview itemPreview_{preview::DefaultItemHost(), transport_, plainFetch_,
                                     [] { QCoreApplication::processEvents(); }};

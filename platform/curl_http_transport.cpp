@@ -1,11 +1,15 @@
 #include "platform/curl_http_transport.h"
 
 #include <algorithm>
+#include <map>
+#include <variant>
 
 #include "platform/crack_url.h"
 #include "platform/curl_library.h"
+#include "platform/curl_transfer.h"
 #include "platform/proxy_name.h"
 #include "platform/stored_text.h"
+#include "platform/utf16_bytes.h"
 #include "text/ascii_case.h"
 
 namespace veltrano::platform {
@@ -56,20 +60,42 @@ std::optional<std::string> CurlHeaderLine(std::string_view line) {
   return std::string(line);
 }
 
+struct Session {
+  std::string proxyList;  // empty: no proxy
+};
+struct Connection {
+  Session session;
+  std::string host;  // UTF-8, IPv6 addresses in brackets
+  std::uint16_t port = 0;
+};
+struct Request {
+  TransferSettings settings;
+  std::unique_ptr<CurlTransfer> transfer;  // from SendRequest on
+};
+
 }  // namespace
 
-CurlHttpTransport::CurlHttpTransport(CurlTransportOptions options) : options_(std::move(options)) {}
+struct CurlHttpTransport::Handles {
+  using Object = std::variant<Session, Connection, Request>;
 
-template <typename T>
-T* CurlHttpTransport::Find(HttpHandle handle) {
-  const auto found = handles_.find(handle);
-  return found == handles_.end() ? nullptr : std::get_if<T>(&found->second);
-}
+  template <typename T>
+  T* Find(HttpHandle handle) {
+    const auto found = objects.find(handle);
+    return found == objects.end() ? nullptr : std::get_if<T>(&found->second);
+  }
+  HttpHandle Add(Object object) {
+    objects.emplace(++lastHandle, std::move(object));
+    return lastHandle;
+  }
 
-HttpHandle CurlHttpTransport::Add(std::variant<Session, Connection, Request> object) {
-  handles_.emplace(++lastHandle_, std::move(object));
-  return lastHandle_;
-}
+  std::map<HttpHandle, Object> objects;
+  HttpHandle lastHandle = kNoHttpHandle;
+};
+
+CurlHttpTransport::CurlHttpTransport(CurlTransportOptions options)
+    : options_(std::move(options)), handles_(std::make_unique<Handles>()) {}
+
+CurlHttpTransport::~CurlHttpTransport() = default;
 
 bool CurlHttpTransport::CheckPlatform() {
   if (Curl() == nullptr) return false;
@@ -83,24 +109,24 @@ bool CurlHttpTransport::CrackUrl(std::u16string_view url, std::uint32_t flags, U
 
 HttpHandle CurlHttpTransport::Open(std::uint32_t accessType, std::u16string_view proxyName,
                                    std::uint32_t flags) {
-  if (flags != 0) return kNoHandle;  // only synchronous sessions
-  if (accessType == kAccessTypeNoProxy) return Add(Session{});
+  if (flags != 0) return kNoHttpHandle;  // only synchronous sessions
+  if (accessType == kAccessTypeNoProxy) return handles_->Add(Session{});
   if (accessType == kAccessTypeNamedProxy && !proxyName.empty())
-    return Add(Session{Utf8FromUtf16(proxyName)});
-  return kNoHandle;
+    return handles_->Add(Session{Utf8FromUtf16(proxyName)});
+  return kNoHttpHandle;
 }
 
 HttpHandle CurlHttpTransport::Connect(HttpHandle session, std::u16string_view hostName,
                                       std::uint16_t port) {
-  const Session* owner = Find<Session>(session);
-  if (!owner || hostName.empty()) return kNoHandle;
-  return Add(Connection{*owner, HostForUrl(hostName), port});
+  const Session* owner = handles_->Find<Session>(session);
+  if (!owner || hostName.empty()) return kNoHttpHandle;
+  return handles_->Add(Connection{*owner, HostForUrl(hostName), port});
 }
 
 HttpHandle CurlHttpTransport::OpenRequest(HttpHandle connection, std::u16string_view verb,
                                           std::u16string_view objectName, std::uint32_t flags) {
-  const Connection* owner = Find<Connection>(connection);
-  if (!owner || (flags & ~kRequestFlagSecure) != 0) return kNoHandle;
+  const Connection* owner = handles_->Find<Connection>(connection);
+  if (!owner || (flags & ~kRequestFlagSecure) != 0) return kNoHttpHandle;
   const bool secure = (flags & kRequestFlagSecure) != 0;
   const std::uint16_t port = owner->port != 0 ? owner->port : secure ? 443 : 80;
   TransferSettings settings;
@@ -112,12 +138,12 @@ HttpHandle CurlHttpTransport::OpenRequest(HttpHandle connection, std::u16string_
   settings.trustedAuthoritiesPem = options_.trustedAuthoritiesPem;
   settings.totalMs = options_.totalLimitMs;
   settings.largestBody = options_.largestBody;
-  return Add(Request{std::move(settings), nullptr});
+  return handles_->Add(Request{std::move(settings), nullptr});
 }
 
 bool CurlHttpTransport::SetTimeouts(HttpHandle request, int resolveMs, int connectMs, int sendMs,
                                     int receiveMs) {
-  Request* target = Find<Request>(request);
+  Request* target = handles_->Find<Request>(request);
   if (!target) return false;
   TransferSettings& settings = target->settings;
   settings.resolveMs = resolveMs;
@@ -130,7 +156,7 @@ bool CurlHttpTransport::SetTimeouts(HttpHandle request, int resolveMs, int conne
 bool CurlHttpTransport::SetCredentials(HttpHandle request, std::uint32_t target,
                                        std::uint32_t scheme, std::u16string_view userName,
                                        std::u16string_view password) {
-  Request* owner = Find<Request>(request);
+  Request* owner = handles_->Find<Request>(request);
   if (!owner || scheme != kAuthSchemeBasic) return false;
   auto credentials =
       std::make_pair(Cp936FromUtf16Replacing(userName), Cp936FromUtf16Replacing(password));
@@ -145,7 +171,7 @@ bool CurlHttpTransport::SetCredentials(HttpHandle request, std::uint32_t target,
 }
 
 bool CurlHttpTransport::SetOption(HttpHandle request, std::uint32_t option, std::uint32_t value) {
-  Request* owner = Find<Request>(request);
+  Request* owner = handles_->Find<Request>(request);
   if (!owner) return false;
   if (option == kOptionDisableFeature && value != 0 &&
       (value & ~(kDisableCookies | kDisableRedirects)) == 0) {
@@ -160,7 +186,7 @@ bool CurlHttpTransport::SetOption(HttpHandle request, std::uint32_t option, std:
 
 bool CurlHttpTransport::AddRequestHeaders(HttpHandle request, std::u16string_view headers,
                                           std::uint32_t modifiers) {
-  Request* owner = Find<Request>(request);
+  Request* owner = handles_->Find<Request>(request);
   if (!owner || owner->transfer) return false;
   const std::string text = Cp936FromUtf16Replacing(headers);
   std::vector<std::string> lines;
@@ -189,7 +215,7 @@ bool CurlHttpTransport::AddRequestHeaders(HttpHandle request, std::u16string_vie
 
 bool CurlHttpTransport::SendRequest(HttpHandle request, std::string_view body,
                                     std::uint32_t totalLength) {
-  Request* owner = Find<Request>(request);
+  Request* owner = handles_->Find<Request>(request);
   if (!owner || owner->transfer || totalLength != body.size()) return false;
   owner->settings.body = body;
   owner->transfer = std::make_unique<CurlTransfer>(owner->settings);
@@ -197,44 +223,41 @@ bool CurlHttpTransport::SendRequest(HttpHandle request, std::string_view body,
 }
 
 bool CurlHttpTransport::ReceiveResponse(HttpHandle request) {
-  Request* owner = Find<Request>(request);
+  Request* owner = handles_->Find<Request>(request);
   return owner && owner->transfer && owner->transfer->Receive();
 }
 
 bool CurlHttpTransport::QueryDataAvailable(HttpHandle request, std::uint32_t& available) {
-  Request* owner = Find<Request>(request);
+  Request* owner = handles_->Find<Request>(request);
   return owner && owner->transfer && owner->transfer->Available(available);
 }
 
 bool CurlHttpTransport::ReadData(HttpHandle request, std::span<char> buffer, std::uint32_t& read) {
-  Request* owner = Find<Request>(request);
+  Request* owner = handles_->Find<Request>(request);
   return owner && owner->transfer && owner->transfer->Read(buffer, read);
 }
 
 bool CurlHttpTransport::QueryHeaders(HttpHandle request, std::uint32_t infoLevel,
                                      std::span<char> buffer, std::uint32_t& length) {
-  Request* owner = Find<Request>(request);
+  Request* owner = handles_->Find<Request>(request);
   if (!owner || !owner->transfer || !owner->transfer->FinalHeaders() ||
       owner->transfer->PastBound() || infoLevel != kQueryRawHeadersCrlf) {
     return false;
   }
-  const std::u16string units = Utf16FromCp936Replacing(*owner->transfer->FinalHeaders());
-  const std::size_t needed = (units.size() + 1) * 2;
+  std::u16string units = Utf16FromCp936Replacing(*owner->transfer->FinalHeaders());
+  units.push_back(u'\0');
+  const std::size_t needed = units.size() * 2;
   if (buffer.size() < needed) {
     length = static_cast<std::uint32_t>(needed);
     return false;
   }
-  for (std::size_t i = 0; i <= units.size(); ++i) {
-    const char16_t unit = i < units.size() ? units[i] : u'\0';
-    buffer[2 * i] = static_cast<char>(unit & 0xFF);
-    buffer[2 * i + 1] = static_cast<char>(unit >> 8);
-  }
-  length = static_cast<std::uint32_t>(units.size() * 2);
+  PutUtf16LittleEndian(units, buffer);
+  length = static_cast<std::uint32_t>(needed - 2);
   return true;
 }
 
 bool CurlHttpTransport::CloseHandle(HttpHandle handle) {
-  return handles_.erase(handle) == 1;
+  return handles_->objects.erase(handle) == 1;
 }
 
 }  // namespace veltrano::platform

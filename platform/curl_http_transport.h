@@ -5,12 +5,9 @@
 // unless turned off, the body handed over undecoded, HTTP/1.1, Basic credentials for
 // the server and the proxy. Certificates are always checked.
 
-#include <map>
 #include <memory>
 #include <string>
-#include <variant>
 
-#include "platform/curl_transfer.h"
 #include "platform/http_transport.h"
 
 namespace veltrano::platform {
@@ -31,6 +28,7 @@ struct CurlTransportOptions {
 class CurlHttpTransport final : public HttpTransport {
  public:
   explicit CurlHttpTransport(CurlTransportOptions options = {});
+  ~CurlHttpTransport() override;
 
   bool CheckPlatform() override;
   bool CrackUrl(std::u16string_view url, std::uint32_t flags, UrlParts& parts) override;
@@ -55,26 +53,11 @@ class CurlHttpTransport final : public HttpTransport {
   bool CloseHandle(HttpHandle handle) override;
 
  private:
-  struct Session {
-    std::string proxyList;  // empty: no proxy
-  };
-  struct Connection {
-    Session session;
-    std::string host;  // UTF-8, IPv6 addresses in brackets
-    std::uint16_t port = 0;
-  };
-  struct Request {
-    TransferSettings settings;
-    std::unique_ptr<CurlTransfer> transfer;  // from SendRequest on
-  };
-
-  template <typename T>
-  T* Find(HttpHandle handle);
-  HttpHandle Add(std::variant<Session, Connection, Request> object);
+  // The sessions, connections and requests by their handles.
+  struct Handles;
 
   CurlTransportOptions options_;
-  std::map<HttpHandle, std::variant<Session, Connection, Request>> handles_;
-  HttpHandle lastHandle_ = kNoHandle;
+  std::unique_ptr<Handles> handles_;
 };
 
 }  // namespace veltrano::platform

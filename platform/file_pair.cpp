@@ -1,6 +1,7 @@
 #include "platform/file_pair.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/native_io.h"
 
@@ -96,14 +97,24 @@ bool FilePair::CopyTo(system::Handle to) const {
   return true;
 }
 
-ReadStatus FilePair::ReadInto(std::string& bytes, std::size_t& filled, std::size_t limit) const {
-  for (const Part* part : Sources()) {
-    if (const ReadStatus status = ReadRest(part->file.get(), bytes, filled, limit);
-        status != ReadStatus::Read) {
-      return status;
+FileContent FilePair::ReadWhole(std::size_t sizeLimit) const {
+  if (size() > sizeLimit) return {ReadStatus::TooLarge, {}};
+  try {
+    // One byte more than the files hold, so that the read that finds their end needs no
+    // room of its own: growing a large buffer would copy it whole.
+    std::string bytes(static_cast<std::size_t>(size()) + 1, '\0');
+    std::size_t filled = 0;
+    for (const Part* part : Sources()) {
+      if (const ReadStatus status = ReadRest(part->file.get(), bytes, filled, sizeLimit);
+          status != ReadStatus::Read) {
+        return {status, {}};
+      }
     }
+    bytes.resize(filled);
+    return {ReadStatus::Read, Bytes(std::move(bytes))};
+  } catch (const std::bad_alloc&) {
+    return {ReadStatus::TooLarge, {}};
   }
-  return ReadStatus::Read;
 }
 
 std::optional<std::size_t> FilePair::ReadNext(std::span<char> into) {

@@ -8,6 +8,7 @@
 // the byte-named one, and the properly named one alone is the file. Where the system
 // names an entry one way only (Windows), the pair is the one file.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,13 +29,19 @@ class FilePair final {
   bool readOnly(const system::Folder& folder) const;
   // The one whose permissions and owner the file keeps: the properly named one where it is.
   system::Handle keeper() const;
-  // The byte-named one was there when the pair was opened.
-  bool hasCp936File() const { return cp936_.file.valid(); }
+  // The name of the byte-named one, when it was there when the pair was opened: what an
+  // append that joins the two removes once the properly named one holds its bytes.
+  std::optional<system::SystemString> cp936FileName() const {
+    if (!cp936_.file.valid()) return std::nullopt;
+    return cp936_.name;
+  }
 
   // Both files' bytes in order, each from where it stands (its start, unless read).
   std::uint64_t size() const;
   bool CopyTo(system::Handle to) const;
-  ReadStatus ReadInto(std::string& bytes, std::size_t& filled, std::size_t limit) const;
+  // Both files' bytes as ReadFile gives them: TooLarge past `sizeLimit` or when there is
+  // no memory for them.
+  FileContent ReadWhole(std::size_t sizeLimit) const;
   // The next bytes of both files in order: how many, 0 at the end, nothing on a failure.
   std::optional<std::size_t> ReadNext(std::span<char> into);
 

@@ -2,8 +2,9 @@
 
 // The file operations the program needs, over paths that are stored texts (code page
 // 936) built with kPathSeparator. The native implementation turns a path into the file
-// system's own name (UTF-8) only when it reaches the system. Tests pass in fakes that
-// fail on demand.
+// system's own name only when it reaches the system: UTF-8 on Linux (or the code page
+// 936 bytes a store brought over from Windows names an entry with), UTF-16 on Windows.
+// Tests pass in fakes that fail on demand.
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,10 @@ struct OpenedFile {
   std::unique_ptr<FileStream> stream;
 };
 
+// One FileSystem may be used from two threads at once, as the find window's search
+// thread and the windows' thread use the program's: NativeFileSystem opens what each
+// call works on for that call alone and keeps nothing between calls (the conversions
+// keep their converters for each thread), so its calls share no state.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

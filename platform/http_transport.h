@@ -17,7 +17,7 @@
 namespace veltrano::platform {
 
 using HttpHandle = std::uint64_t;
-inline constexpr HttpHandle kNoHandle = 0;
+inline constexpr HttpHandle kNoHttpHandle = 0;
 
 inline constexpr int kSchemeHttp = 1;
 inline constexpr int kSchemeHttps = 2;

@@ -28,8 +28,17 @@ ConverterHandle OpenConverter(const char* name) {
 // thread_local storage before it runs their destructors, which then close converters
 // read from freed memory.
 struct KeptConverters {
-  ConverterHandle byKind[2][2];  // by Charset, then by Lacking
+  ConverterHandle cp936Replacing;
+  ConverterHandle cp936Stopping;
+  ConverterHandle gb18030Replacing;
+  ConverterHandle gb18030Stopping;
   ConverterHandle storing;
+
+  ConverterHandle& Of(Charset charset, Lacking lacking) {
+    const bool replacing = lacking == Lacking::Replace;
+    if (charset == Charset::WindowsCp936) return replacing ? cp936Replacing : cp936Stopping;
+    return replacing ? gb18030Replacing : gb18030Stopping;
+  }
 };
 
 pthread_key_t KeptConvertersKey() {
@@ -78,8 +87,7 @@ UConverter& Reset(const ConverterHandle& converter) {
 }  // namespace
 
 UConverter& ThreadConverter(Charset charset, Lacking lacking) {
-  ConverterHandle& converter =
-      ThisThreadsConverters().byKind[static_cast<int>(charset)][static_cast<int>(lacking)];
+  ConverterHandle& converter = ThisThreadsConverters().Of(charset, lacking);
   if (!converter) converter = OpenKind(charset, lacking);
   return Reset(converter);
 }

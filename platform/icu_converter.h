@@ -1,7 +1,9 @@
 #pragma once
 
-// The one place that opens ICU converters. A converter keeps state while it works, so
-// each thread keeps its own.
+// The code page 936 and GB18030 converters that every conversion of stored_text.h
+// uses, opened once for each thread: a converter keeps state while it works, so each
+// thread keeps its own. charset_stream.cpp alone opens one of its own, for the charset
+// a web page names, and closes it again after that one reading.
 
 #include <unicode/ucnv.h>
 

@@ -76,7 +76,7 @@ bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_v
   system::SystemString temporary;
   system::OwnedHandle file;
   bool written = true;
-  bool joinsCp936File = false;
+  std::optional<system::SystemString> joinedCp936File;
   {
     // Closed before the replacement, which Windows refuses while a file is open.
     const FilePair old(folder_, names, system::Links::Followed);
@@ -86,7 +86,7 @@ bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_v
     file = CreateTemporary(names.name, exists ? old.keeper() : system::kNoHandle, temporary);
     if (!file.valid()) return false;
     if (exists) written = old.CopyTo(file.get());
-    joinsCp936File = old.hasCp936File();
+    joinedCp936File = old.cp936FileName();
   }
   for (const std::string_view piece : pieces) written = written && WriteAll(file.get(), piece);
   written = written && system::Flush(file.get());
@@ -95,7 +95,7 @@ bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_v
     system::Remove(folder_, temporary);
     return false;
   }
-  if (joinsCp936File) system::Remove(folder_, *names.cp936Bytes);
+  if (joinedCp936File) system::Remove(folder_, *joinedCp936File);
   system::FlushFolder(folder_);
   return true;
 }

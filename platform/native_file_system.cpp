@@ -85,9 +85,7 @@ void NativeFileSystem::DeleteTree(TextView path) {
 FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {
   const OpenedPair opened = OpenPair(path, system::Links::Followed);
   if (!opened.file) return {opened.status, {}};
-  return ReadWhole(opened.file->size(), sizeLimit, [&](std::string& bytes, std::size_t& filled) {
-    return opened.file->ReadInto(bytes, filled, sizeLimit);
-  });
+  return opened.file->ReadWhole(sizeLimit);
 }
 
 OpenedFile NativeFileSystem::OpenFile(TextView path) {

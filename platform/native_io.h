@@ -2,7 +2,6 @@
 
 // Moving bytes between open files, over each system's reads and writes.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,11 +22,5 @@ bool CopyRest(system::Handle from, system::Handle to);
 // grew since its size was taken: Read, Failed, or TooLarge past `limit` bytes.
 ReadStatus ReadRest(system::Handle from, std::string& bytes, std::size_t& filled,
                     std::size_t limit);
-
-// The whole of a file of `size` bytes as ReadFile gives it, read by `readInto` (as
-// ReadRest reads): TooLarge past `sizeLimit` or when there is no memory for it.
-FileContent ReadWhole(
-    std::uint64_t size, std::size_t sizeLimit,
-    const std::function<ReadStatus(std::string& bytes, std::size_t& filled)>& readInto);
 
 }  // namespace veltrano::platform

@@ -105,17 +105,6 @@ constexpr bool IsFourByteForm(TextView text, std::size_t offset) {
          between(text[offset + 2], 0x81, 0xFE) && between(text[offset + 3], 0x30, 0x39);
 }
 
-void AppendCp936(std::u16string& out, std::string_view bytes) {
-  if (bytes.empty()) return;
-  const std::size_t used = out.size();
-  out.resize(used + bytes.size());  // never more units than bytes
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = ucnv_toUChars(&ThreadConverter(Charset::WindowsCp936, Lacking::Replace),
-                                       out.data() + used, static_cast<int32_t>(bytes.size()),
-                                       bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-  out.resize(used + (U_FAILURE(status) ? 0 : length));
-}
-
 }  // namespace
 
 Text StoredFromUtf16(std::u16string_view text) {
@@ -137,7 +126,7 @@ std::u16string Utf16FromStored(TextView text) {
       i += CharLength(text, i);
       continue;
     }
-    AppendCp936(result, text.raw().substr(runStart, i - runStart));
+    result += Utf16FromCp936Replacing(text.raw().substr(runStart, i - runStart));
     const std::optional<UChar32> codePoint = FromFourByteForm(text.raw().substr(i, 4));
     if (codePoint && U_IS_SUPPLEMENTARY(*codePoint)) {
       result.push_back(U16_LEAD(*codePoint));
@@ -148,7 +137,7 @@ std::u16string Utf16FromStored(TextView text) {
     i += 4;
     runStart = i;
   }
-  AppendCp936(result, text.raw().substr(runStart));
+  result += Utf16FromCp936Replacing(text.raw().substr(runStart));
   return result;
 }
 

@@ -12,6 +12,11 @@
 //
 // Replacing, as the Windows code page functions convert, for the web helpers that
 // stand in for them: names ending in "Replacing".
+//
+// One word for each form: "Stored" is the program's own, lossless form; "Cp936" the
+// strict code page (the replacing conversions, IsCp936, a name's byte twin). Only the
+// literal helper Cp936(u8"...") and the web helpers AnsiToWide and WideToAnsi keep the
+// names the program's conventions fix.
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,10 @@
 
 // What each system gives the file-system core: the calls below, in files of the same
 // names in posix/ and windows/ (system_names, system_entries, system_io, system_locks).
-// The logic over them is written once beside this header: reading whole and streaming
-// a record (file_pair, native_io), the replacing append and the lock (locked_folder),
-// the walk that deletes a tree (tree_deletion), the bounds (native_file_system).
+// The logic over them is written once beside this header: reading whole, within its
+// bounds, and streaming a record (file_pair, native_io), the replacing append and the
+// lock (locked_folder), the walk that deletes a tree (tree_deletion), paths split into
+// folder and name (native_file_system).
 
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,13 @@ SystemString SystemPath(TextView path);
 struct SystemName {
   SystemString name;
   std::optional<SystemString> cp936Bytes;
+
+  // The name the entry goes by: its proper one, unless only its code page 936 bytes
+  // name an entry, as `exists` tells for a name.
+  template <typename Exists>
+  const SystemString& Present(Exists&& exists) const {
+    return cp936Bytes && !exists(name) && exists(*cp936Bytes) ? *cp936Bytes : name;
+  }
 };
 SystemName NameOf(TextView name);
 
@@ -122,7 +130,10 @@ struct Opened {
   std::uint64_t size = 0;                  // of a file opened for reading
 };
 
-// An open folder, to open, create, replace and remove its entries by name.
+// An open folder, to open, create, replace and remove its entries by name. Linux does
+// each relative to the open folder (`handle`). Windows opens entries relative to it
+// too, but creates, replaces and removes them, and opens and identifies the lock file, by the
+// folder's `path`, as its file functions take them.
 struct Folder {
   OwnedHandle handle;
   SystemString path;
@@ -167,7 +178,7 @@ Opened OpenForReading(const Folder& folder, const SystemString& name, Links link
 // Whether the file `name` of the folder, opened as `file`, must not be replaced.
 bool IsReadOnly(const Folder& folder, const SystemString& name, Handle file);
 
-// ---- Writing (system_io)
+// ---- Writing (system_io): on Windows by the folder's path (Folder says why)
 
 // A new file `name` in the folder for writing, none of that name being there: keeping
 // the permissions and owner of `like` (Linux) where that is a file.
@@ -184,7 +195,7 @@ bool Remove(const Folder& folder, const SystemString& name);
 // Until the folder's renames and removals are on the disk.
 void FlushFolder(const Folder& folder);
 
-// ---- Locks (system_locks)
+// ---- Locks (system_locks): on Windows the lock file by the folder's path
 
 // The lock file `name` of the folder, made when missing, never through a link;
 // nothing when it cannot be opened or is no regular file.

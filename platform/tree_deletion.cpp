@@ -51,10 +51,8 @@ void DeleteTreeAt(system::Handle parent, const system::SystemName& name,
                   const std::function<void()>& afterListing) {
   // A product folder brought over from Windows may be there under its code page 936
   // bytes alone; under both names, the proper one goes first.
-  const system::SystemString& present = name.cp936Bytes && !system::Exists(parent, name.name) &&
-                                                system::Exists(parent, *name.cp936Bytes)
-                                            ? *name.cp936Bytes
-                                            : name.name;
+  const system::SystemString& present = name.Present(
+      [&](const system::SystemString& entry) { return system::Exists(parent, entry); });
   const system::OwnedHandle entry = system::OpenEntry(parent, present);
   const std::optional<system::EntryType> type =
       entry.valid() ? system::TypeOf(entry.get()) : std::nullopt;

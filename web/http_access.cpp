@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/large_pages.h"
+#include "platform/body_pieces.h"
 #include "web/http_failures.h"
 #include "web/regex_object.h"
 #include "web/request_headers.h"
@@ -18,12 +18,13 @@ namespace {
 
 using platform::HttpHandle;
 using platform::HttpTransport;
-using platform::kNoHandle;
+using platform::kNoHttpHandle;
 
 constexpr int kDefaultTimeoutMs = 30000;
 
-// A text as the transport takes it: through the UTF-16 bytes with their terminator.
-std::u16string Wide(TextView text) {
+// A text as the transport takes it: converted as AnsiToWide converts, invalid byte
+// sequences replaced, and cut at a zero byte in it.
+std::u16string Utf16Replacing(TextView text) {
   return WideString(AnsiToWide(text));
 }
 
@@ -52,32 +53,35 @@ struct OpenHandles {
   OpenHandles& operator=(const OpenHandles&) = delete;
   ~OpenHandles() {
     for (HttpHandle handle : {request, connection, session}) {
-      if (handle != kNoHandle) transport.CloseHandle(handle);
+      if (handle != kNoHttpHandle) transport.CloseHandle(handle);
     }
   }
 
   HttpTransport& transport;
-  HttpHandle session = kNoHandle;
-  HttpHandle connection = kNoHandle;
-  HttpHandle request = kNoHandle;
+  HttpHandle session = kNoHttpHandle;
+  HttpHandle connection = kNoHttpHandle;
+  HttpHandle request = kNoHttpHandle;
 };
 
-// The caller's outputs, and places that take what goes to an output left out.
-class Outputs final {
- public:
-  explicit Outputs(const HttpAccessArguments& arguments)
-      : statusText(arguments.statusText ? *arguments.statusText : unusedTexts_[0]),
-        responseHeaders(arguments.responseHeaders ? *arguments.responseHeaders : unusedTexts_[1]),
-        responseCookies(arguments.responseCookies ? *arguments.responseCookies : unusedTexts_[2]),
-        location(arguments.location ? *arguments.location : unusedTexts_[3]),
+// What goes to an output the caller left out.
+struct UnusedOutputs {
+  Text statusText;
+  Text responseHeaders;
+  Text responseCookies;
+  Text location;
+};
+
+// The caller's outputs, or the unused ones in their place.
+struct Outputs {
+  Outputs(const HttpAccessArguments& arguments, UnusedOutputs& unused)
+      : statusText(arguments.statusText ? *arguments.statusText : unused.statusText),
+        responseHeaders(arguments.responseHeaders ? *arguments.responseHeaders
+                                                  : unused.responseHeaders),
+        responseCookies(arguments.responseCookies ? *arguments.responseCookies
+                                                  : unused.responseCookies),
+        location(arguments.location ? *arguments.location : unused.location),
         cookies(arguments.cookies) {}
-  Outputs(const Outputs&) = delete;
-  Outputs& operator=(const Outputs&) = delete;
 
- private:
-  Text unusedTexts_[4];
-
- public:
   Text& statusText;
   Text& responseHeaders;
   Text& responseCookies;
@@ -99,29 +103,16 @@ Ending Failed(HttpFailure failure, Outputs& outputs) {
   return {Text(), !quiet};
 }
 
-// The body in the pieces the transport has ready, each read into zero-filled room of
-// the size announced at the end of the body so far. A failed read ends it with the
-// pieces read before.
+// The body as the transport has it ready. A failed read ends it with the pieces read
+// before.
 Bytes ReadBody(HttpTransport& transport, HttpHandle request, Text& statusText) {
   std::string body;
-  std::uint32_t available = 0;
-  while (transport.QueryDataAvailable(request, available) && available >= 1) {
-    const std::size_t used = body.size();
-    // Doubled at least, as the string would grow itself, so that each byte of a body in
-    // many small pieces moves a few times only.
-    if (used + available > body.capacity()) {
-      platform::ReserveInLargePages(body,
-                                    std::max<std::size_t>(used + available, body.capacity() * 2));
-    }
-    body.resize(used + available);
-    std::uint32_t read = 0;
-    if (!transport.ReadData(request, std::span<char>(body.data() + used, available), read)) {
-      body.resize(used);
-      statusText = FailureText(HttpFailure::ReadFailed);
-      break;
-    }
-    body.resize(used + std::min(read, available));
-  }
+  const bool whole = platform::ReadBodyPieces(
+      body, [&](std::uint32_t& count) { return transport.QueryDataAvailable(request, count); },
+      [&](std::span<char> room, std::uint32_t& got) {
+        return transport.ReadData(request, room, got);
+      });
+  if (!whole) statusText = FailureText(HttpFailure::ReadFailed);
   return Bytes(std::move(body));
 }
 
@@ -142,7 +133,7 @@ std::optional<HttpFailure> OpenRequest(const HttpAccessArguments& arguments, Ope
   if (!transport.CheckPlatform()) return HttpFailure::NoPlatform;
 
   platform::UrlParts url;
-  if (!transport.CrackUrl(Wide(arguments.url), 0, url)) return HttpFailure::BadUrl;
+  if (!transport.CrackUrl(Utf16Replacing(arguments.url), 0, url)) return HttpFailure::BadUrl;
   const Text host = WideToAnsi(url.hostName);
   const bool secure = url.scheme == platform::kSchemeHttps;
   // Without a path the query is not sent either.
@@ -152,16 +143,18 @@ std::optional<HttpFailure> OpenRequest(const HttpAccessArguments& arguments, Ope
   const Text proxyName = !proxied ? Text()
                          : secure ? arguments.proxy
                                   : Text("http=") + arguments.proxy;
-  handles.session = transport.Open(
-      proxied ? platform::kAccessTypeNamedProxy : platform::kAccessTypeNoProxy, Wide(proxyName), 0);
-  if (handles.session == kNoHandle) return HttpFailure::NoSession;
+  handles.session =
+      transport.Open(proxied ? platform::kAccessTypeNamedProxy : platform::kAccessTypeNoProxy,
+                     Utf16Replacing(proxyName), 0);
+  if (handles.session == kNoHttpHandle) return HttpFailure::NoSession;
 
-  handles.connection = transport.Connect(handles.session, Wide(host), url.port);
-  if (handles.connection == kNoHandle) return HttpFailure::NoConnection;
+  handles.connection = transport.Connect(handles.session, Utf16Replacing(host), url.port);
+  if (handles.connection == kNoHttpHandle) return HttpFailure::NoConnection;
 
-  handles.request = transport.OpenRequest(handles.connection, Wide(VerbOf(arguments.method)),
-                                          objectName, secure ? platform::kRequestFlagSecure : 0);
-  if (handles.request == kNoHandle) return HttpFailure::NoRequest;
+  handles.request =
+      transport.OpenRequest(handles.connection, Utf16Replacing(VerbOf(arguments.method)),
+                            objectName, secure ? platform::kRequestFlagSecure : 0);
+  if (handles.request == kNoHttpHandle) return HttpFailure::NoRequest;
   return std::nullopt;
 }
 
@@ -174,8 +167,8 @@ std::optional<HttpFailure> SetRequestOptions(const HttpAccessArguments& argument
   }
   const auto setCredentials = [&](std::uint32_t target, TextView userName, TextView password) {
     return userName.empty() || password.empty() ||
-           transport.SetCredentials(request, target, platform::kAuthSchemeBasic, Wide(userName),
-                                    Wide(password));
+           transport.SetCredentials(request, target, platform::kAuthSchemeBasic,
+                                    Utf16Replacing(userName), Utf16Replacing(password));
   };
   if (!setCredentials(platform::kAuthTargetServer, arguments.userName, arguments.password) ||
       !setCredentials(platform::kAuthTargetProxy, arguments.proxyUserName,
@@ -203,7 +196,7 @@ std::optional<HttpFailure> SendRequest(const HttpAccessArguments& arguments,
   const Text headers =
       RequestHeaderText(arguments.extraHeaders, arguments.cookies ? *arguments.cookies : Text());
   if (!transport.AddRequestHeaders(
-          request, Wide(headers),
+          request, Utf16Replacing(headers),
           platform::kAddHeadersFlagAdd | platform::kAddHeadersFlagReplace)) {
     return HttpFailure::HeadersRefused;
   }
@@ -252,7 +245,8 @@ Ending Exchange(const HttpAccessArguments& arguments, OpenHandles& handles, Rege
 Text HttpAccess(const HttpAccessArguments& arguments, platform::HttpTransport& transport,
                 const std::function<void()>& dispatchEvents) {
   RegexObject regex;  // for the charset search; lives until every handle is closed
-  Outputs outputs(arguments);
+  UnusedOutputs unused;
+  Outputs outputs(arguments, unused);
   Ending ending;
   {
     OpenHandles handles(transport);

@@ -4,6 +4,12 @@
 // Every call opens its own session, connection and request and closes them before it
 // returns; cookies persist only through the caller's cookie text. Failures are
 // reported as numbered texts in `statusText` (see http_failures.h).
+//
+// This is the system's general request routine, and its seventeen arguments are kept
+// whole on purpose: the program itself only GETs the item page, but each argument below
+// (method, body, cookies, headers, redirects, credentials, proxy, time-out, and every
+// output) works as the routine defines it. What the program does not pass is no dead
+// code to trim.
 
 #include <functional>
 

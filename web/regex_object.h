@@ -3,7 +3,13 @@
 // A regular-expression object that behaves like the Windows script engine's RegExp:
 // one search at a time, whose matches can then be read by 1-based index. Nothing
 // fails loudly: a read that finds no expression, match or group gives the empty text
-// or 0. Each object counts one COM initialisation of its thread while it lives.
+// or 0. Each object counts one COM initialisation of its thread while it lives
+// (com_initialization.h).
+//
+// This is the system's general regular-expression object, kept whole on purpose: the
+// program itself runs one search, for the charset a page names, but every option,
+// replacement and reading of matches below works as the object defines it. What the
+// program does not call is no dead code to trim.
 
 #include <optional>
 #include <string>

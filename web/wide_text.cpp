@@ -1,6 +1,7 @@
 #include "web/wide_text.h"
 
 #include "platform/stored_text.h"
+#include "platform/utf16_bytes.h"
 
 namespace veltrano {
 
@@ -9,10 +10,7 @@ Bytes AnsiToWide(TextView text, bool dropTerminator) {
   std::u16string units = platform::Utf16FromCp936Replacing(text.raw());
   if (!dropTerminator) units.push_back(u'\0');
   std::string bytes(units.size() * 2, '\0');
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
-  }
+  platform::PutUtf16LittleEndian(units, bytes);
   return Bytes(std::move(bytes));
 }
 
@@ -20,8 +18,7 @@ std::u16string WideString(const Bytes& wide) {
   std::u16string units;
   units.reserve(wide.size() / 2);
   for (std::size_t i = 0; i + 1 < wide.size(); i += 2) {
-    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(wide.raw()[i]) |
-                                            static_cast<unsigned char>(wide.raw()[i + 1]) << 8);
+    const char16_t unit = platform::Utf16LittleEndianAt(wide.raw(), i);
     if (unit == u'\0') break;
     units.push_back(unit);
   }

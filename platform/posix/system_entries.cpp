@@ -33,6 +33,25 @@ EntryType TypeOfMode(mode_t mode) {
   return S_ISDIR(mode) ? EntryType::Folder : EntryType::File;
 }
 
+// What a listed entry is, itself: as the listing says, or, where the file system does
+// not say, as its status does (a file when neither does).
+EntryType ListedType(int folder, const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_LNK:
+      return EntryType::Link;
+    case DT_DIR:
+      return EntryType::Folder;
+    case DT_UNKNOWN: {
+      struct stat status {};
+      if (::fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryType::File;
+      return TypeOfMode(status.st_mode);
+    }
+    default:
+      return EntryType::File;
+  }
+}
+
 }  // namespace
 
 Opened OpenFolder(const SystemString& path) {
@@ -64,14 +83,8 @@ bool ListEntries(Handle folder, Listing listing,
       visit({name});
       continue;
     }
-    unsigned char type = entry->d_type;
-    if (type == DT_UNKNOWN) {
-      struct stat status {};
-      if (::fstatat(::dirfd(stream), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        type = S_ISLNK(status.st_mode) ? DT_LNK : S_ISDIR(status.st_mode) ? DT_DIR : DT_REG;
-      }
-    }
-    ListedEntry listed{name, type == DT_DIR, type == DT_LNK};
+    const EntryType type = ListedType(::dirfd(stream), *entry);
+    ListedEntry listed{name, type == EntryType::Folder, type == EntryType::Link};
     if (listed.isLink) {
       struct stat target {};
       listed.isFolder =

@@ -3,18 +3,11 @@
 // page 936 bytes instead; such a name stands for the same entry as the UTF-8 one, so
 // the operations find it, and a listing shows it as code page 936 reads it.
 
-#include <sys/stat.h>
-
 #include "platform/stored_text.h"
 #include "platform/system_files.h"
 
 namespace veltrano::platform::system {
 namespace {
-
-bool Exists(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
-}
 
 // A name's code page 936 bytes as a store from Windows holds them, when they are not
 // UTF-8 (ASCII names have none): bytes that are UTF-8 too name the UTF-8 entry, as a
@@ -28,16 +21,16 @@ std::optional<std::string> Cp936ByteName(TextView name) {
 // which keeps them. A path that exists in UTF-8 is taken as it is.
 std::string ResolvedPath(TextView path) {
   std::string resolved = Utf8FromStored(path);
-  if (IsUtf8(path.raw()) || Exists(resolved)) return resolved;
+  if (IsUtf8(path.raw()) || TypeAtPath(resolved)) return resolved;
   resolved.clear();
+  // Whether the part `name` is there in the folder resolved so far.
+  const auto exists = [&](const std::string& name) {
+    return TypeAtPath(resolved + name).has_value();
+  };
   const std::string_view stored = path.raw();
   for (std::size_t start = 0;;) {
     const std::size_t separator = stored.find(kPathSeparator.view(), start);
-    const SystemName part = NameOf(TextView::Raw(stored.substr(start, separator - start)));
-    resolved +=
-        part.cp936Bytes && !Exists(resolved + part.name) && Exists(resolved + *part.cp936Bytes)
-            ? *part.cp936Bytes
-            : part.name;
+    resolved += NameOf(TextView::Raw(stored.substr(start, separator - start))).Present(exists);
     if (separator == std::string_view::npos) return resolved;
     resolved += kPathSeparator.view();
     start = separator + 1;

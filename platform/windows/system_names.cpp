@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
 
-std::wstring Wide(TextView text) {
+std::wstring WideFromStored(TextView text) {
   const std::u16string units = Utf16FromStored(text);
   return std::wstring(units.begin(), units.end());
 }
@@ -33,7 +33,7 @@ std::wstring FullPath(const std::wstring& path) {
 // "\\?\C:\shop\baobeishuju" or "\\?\UNC\server\share\...", with "\" as the separator
 // and none at the end but a drive's root's.
 SystemString SystemPath(TextView path) {
-  std::wstring wide = Wide(path);
+  std::wstring wide = WideFromStored(path);
   std::replace(wide.begin(), wide.end(), L'/', L'\\');
   if (!wide.starts_with(kLongPrefix)) {
     // Resolves "." and ".." and the current folder, which a long path never does.
@@ -47,13 +47,13 @@ SystemString SystemPath(TextView path) {
 }
 
 SystemName NameOf(TextView name) {
-  return {Wide(name), std::nullopt};
+  return {WideFromStored(name), std::nullopt};
 }
 
 // Split in UTF-16, where no separator hides in a double-byte character: the second
 // byte of one may be that of "\".
 std::optional<SplitPath> Split(TextView path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = WideFromStored(path);
   if (wide.ends_with(L'/') || wide.ends_with(L'\\')) return std::nullopt;
   const std::wstring full = SystemPath(path);
   const std::size_t separator = full.rfind(L'\\');

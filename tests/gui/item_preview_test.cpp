@@ -138,7 +138,7 @@ class ItemPreviewTest : public testing::WindowTest {
   platform::CurlHttpTransport marketTransport_{
       {.trustedAuthoritiesPem = certificates_.AuthorityPem()}};
   // A stalled picture server is given up after a short silence.
-  platform::PlainFetch pictureFetch_{
+  platform::CurlPlainFetch pictureFetch_{
       {.trustedAuthoritiesPem = certificates_.AuthorityPem(), .phaseLimitMs = 500}};
   preview::ItemPreview marketPreview_{Text(), marketTransport_, pictureFetch_,
                                       [] { QCoreApplication::processEvents(); }};

@@ -16,8 +16,8 @@
 #include "gui/qt_printing.h"
 #include "plans/plan_window.h"
 #include "platform/curl_http_transport.h"
+#include "platform/curl_plain_fetch.h"
 #include "platform/native_file_system.h"
-#include "platform/plain_fetch.h"
 #include "support/fake_clock.h"
 #include "support/store_fixture.h"
 #include "support/temp_folder.h"
@@ -119,7 +119,7 @@ class WindowTest : public ::testing::Test {
   Store store_{files_, clock_, {}};
   // Nothing listens on port 1: a picked product's page fails at once.
   platform::CurlHttpTransport transport_;
-  platform::PlainFetch plainFetch_;
+  platform::CurlPlainFetch plainFetch_;
   preview::ItemPreview itemPreview_{Text("127.0.0.1:1"), transport_, plainFetch_,
                                     [] { QCoreApplication::processEvents(); }};
   QPointer<app::MainWindow> mainWindow_;

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/curl_http_transport.h"
-#include "platform/plain_fetch.h"
+#include "platform/curl_plain_fetch.h"
 #include "platform/stored_text.h"
 #include "tests/support/gate.h"
 #include "tests/support/loopback_server.h"
@@ -430,7 +430,7 @@ TEST(LoopbackRedirects, NoneIsFollowedFromHttpsToHttp) {
     EXPECT_EQ(location, Text::Raw(row.location));
   }
   // The plain picture fetch gives the redirect's body, which it is not passed.
-  platform::PlainFetch fetch({.trustedAuthoritiesPem = certificates.AuthorityPem()});
+  platform::CurlPlainFetch fetch({.trustedAuthoritiesPem = certificates.AuthorityPem()});
   EXPECT_TRUE(fetch.FetchUrlBytes(TextView::Raw(secure.Url("/down"))).empty());
   EXPECT_EQ(fetch.FetchUrlBytes(TextView::Raw(secure.Url("/across"))), Bytes("secure page"));
 

@@ -1,12 +1,11 @@
 // The plain fetch of picture bytes against loopback HTTP and HTTPS servers.
 
-#include "platform/plain_fetch.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "platform/curl_plain_fetch.h"
 #include "tests/support/gate.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/print_text.h"
@@ -83,7 +82,7 @@ class PlainFetchTest : public ::testing::Test {
   Bytes Fetch(const std::string& address) { return fetch.FetchUrlBytes(TextView::Raw(address)); }
 
   LoopbackServer server;
-  platform::PlainFetch fetch{{.trustedAuthoritiesPem = {}, .phaseLimitMs = 1000}};
+  platform::CurlPlainFetch fetch{{.trustedAuthoritiesPem = {}, .phaseLimitMs = 1000}};
   Gate gate;
   bool stalledUntilOpened = false;
 };
@@ -119,7 +118,7 @@ TEST_F(PlainFetchTest, AStalledServerEndsTheWait) {
 }
 
 TEST_F(PlainFetchTest, AFetchPastItsWholeTimeGivesNothing) {
-  platform::PlainFetch hurried(
+  platform::CurlPlainFetch hurried(
       {.trustedAuthoritiesPem = {}, .phaseLimitMs = 1000, .totalLimitMs = 1000});
   EXPECT_EQ(hurried.FetchUrlBytes(TextView::Raw(server.Url("/hop/5"))),
             Bytes(std::string("\x89PNG\0\x01", 6)));  // one slow hop fits the time
@@ -135,7 +134,7 @@ TEST_F(PlainFetchTest, ABodyPastTheBoundGivesNothing) {
     const std::string flood = server.Url(path) + "?size=" + std::to_string(kFlood);
     EXPECT_TRUE(Fetch(flood).empty());
 
-    platform::PlainFetch bounded(
+    platform::CurlPlainFetch bounded(
         {.trustedAuthoritiesPem = {}, .phaseLimitMs = 1000, .largestBody = 100 * 1024});
     const std::string atTheBound = server.Url(path) + "?size=102400";
     EXPECT_EQ(bounded.FetchUrlBytes(TextView::Raw(atTheBound)).size(), 102400u);
@@ -151,9 +150,9 @@ TEST(PlainFetchHttps, ChecksTheCertificate) {
     response.set_content("GIF89a-bytes", "image/gif");
   });
   server.Start();
-  platform::PlainFetch trusting({.trustedAuthoritiesPem = certificates.AuthorityPem()});
+  platform::CurlPlainFetch trusting({.trustedAuthoritiesPem = certificates.AuthorityPem()});
   EXPECT_EQ(trusting.FetchUrlBytes(TextView::Raw(server.Url("/picture"))), Bytes("GIF89a-bytes"));
-  platform::PlainFetch stranger;
+  platform::CurlPlainFetch stranger;
   EXPECT_TRUE(stranger.FetchUrlBytes(TextView::Raw(server.Url("/picture"))).empty());
 }
 

@@ -15,7 +15,7 @@
 
 #include "platform/curl_http_transport.h"
 #include "platform/curl_library.h"
-#include "platform/plain_fetch.h"
+#include "platform/curl_plain_fetch.h"
 #include "tests/support/loopback_server.h"
 #include "web/http_access.h"
 
@@ -68,7 +68,7 @@ TEST(TrustedAuthorities, AreTheOnlyOnesTrustedWhenGiven) {
       HttpAccessArguments arguments;
       arguments.url = Text::Raw(server.Url("/page"));
       const Text page = HttpAccess(arguments, transport, [] {});
-      platform::PlainFetch plain({.trustedAuthoritiesPem = trusted});
+      platform::CurlPlainFetch plain({.trustedAuthoritiesPem = trusted});
       const Bytes picture = plain.FetchUrlBytes(TextView::Raw(server.Url("/page")));
       return std::make_pair(page == Text("page"), picture == Bytes("page"));
     };

@@ -13,8 +13,9 @@
 
 namespace {
 
-// The display scales Windows offers from 100 % to 300 %, in quarters; Linux desktops use
-// the same or whole ones.
+// The display scales Windows offers from 100 % to 300 %: in quarters up to 250 %, then
+// 300 % (it has no 275 %); Linux desktops use the same or whole ones. A screen at a scale
+// between two takes the larger drawing.
 constexpr int kRatioQuarters[] = {4, 5, 6, 7, 8, 9, 10, 12};
 // Title bars and task bars at those scales (16 and 32 times the ratio), the window's own
 // 72, and the large icons of task switchers.

@@ -1,8 +1,9 @@
-#include "platform/plain_fetch.h"
+#include "platform/curl_plain_fetch.h"
 
 #include <optional>
 #include <string>
 
+#include "platform/body_pieces.h"
 #include "platform/curl_library.h"
 #include "platform/curl_transfer.h"
 #include "platform/stored_text.h"
@@ -33,21 +34,29 @@ std::optional<std::string> FetchableUrl(TextView address) {
 
 }  // namespace
 
-PlainFetch::PlainFetch(PlainFetchOptions options) : options_(std::move(options)) {}
+struct CurlPlainFetch::Session {
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  explicit Session(CURLSH* share) : share(share) {}
+  ~Session() { Curl()->share_cleanup(share); }
 
-PlainFetch::~PlainFetch() {
-  if (session_ != nullptr) Curl()->share_cleanup(session_);
-}
+  CURLSH* const share;
+};
 
-Bytes PlainFetch::FetchUrlBytes(TextView address) {
+CurlPlainFetch::CurlPlainFetch(PlainFetchOptions options) : options_(std::move(options)) {}
+
+CurlPlainFetch::~CurlPlainFetch() = default;
+
+Bytes CurlPlainFetch::FetchUrlBytes(TextView address) {
   if (address.empty() || Curl() == nullptr) return {};
   std::optional<std::string> url = FetchableUrl(address);
   if (!url) return {};
-  if (session_ == nullptr) {
-    session_ = Curl()->share_init();
-    if (session_ == nullptr) return {};
-    Curl()->share_setopt(session_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    Curl()->share_setopt(session_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+  if (!session_) {
+    CURLSH* const share = Curl()->share_init();
+    if (share == nullptr) return {};
+    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    session_ = std::make_unique<Session>(share);
   }
 
   TransferSettings settings;
@@ -62,22 +71,14 @@ Bytes PlainFetch::FetchUrlBytes(TextView address) {
   settings.largestBody = options_.largestBody;
   settings.trustedAuthoritiesPem = options_.trustedAuthoritiesPem;
   settings.httpVersion = CURL_HTTP_VERSION_1_0;
-  settings.share = session_;
+  settings.share = session_->share;
   CurlTransfer transfer(std::move(settings));
   if (!transfer.Send() || !transfer.Receive()) return {};
 
   std::string body;
-  std::uint32_t available = 0;
-  while (transfer.Available(available) && available > 0) {
-    const std::size_t used = body.size();
-    body.resize(used + available);
-    std::uint32_t read = 0;
-    if (!transfer.Read(std::span<char>(body.data() + used, available), read)) {
-      body.resize(used);
-      break;
-    }
-    body.resize(used + read);
-  }
+  ReadBodyPieces(
+      body, [&](std::uint32_t& count) { return transfer.Available(count); },
+      [&](std::span<char> room, std::uint32_t& got) { return transfer.Read(room, got); });
   if (transfer.PastBound()) return {};
   return Bytes(std::move(body));
 }
