@@ -16,14 +16,14 @@ namespace {
 
 constexpr wchar_t kFolder[] = L"\\shop\\1001";
 
-std::vector<std::wstring> Parts(std::wstring_view path) {
-  std::vector<std::wstring> parts;
+std::vector<std::wstring> Components(std::wstring_view path) {
+  std::vector<std::wstring> components;
   while (!path.empty()) {
     const std::size_t separator = path.find(L'\\');
-    if (separator != 0) parts.emplace_back(path.substr(0, separator));
+    if (separator != 0) components.emplace_back(path.substr(0, separator));
     path.remove_prefix(separator == std::wstring_view::npos ? path.size() : separator + 1);
   }
-  return parts;
+  return components;
 }
 
 // Files and relative symbolic links by their paths on one volume, "\shop\1001\x".
@@ -34,7 +34,7 @@ class Volume final {
   // Where `path` ends up once every link on the way is resolved, step by step, each
   // link's text taken from the link's own folder; nothing for a loop.
   std::optional<std::wstring> Resolve(const std::wstring& path) const {
-    std::vector<std::wstring> pending = Parts(path);
+    std::vector<std::wstring> pending = Components(path);
     std::vector<std::wstring> resolved;
     for (int steps = 0; !pending.empty(); ++steps) {
       if (steps > 64) return std::nullopt;
@@ -49,16 +49,16 @@ class Volume final {
       const auto link = links.find(Joined(resolved));
       if (link == links.end()) continue;
       resolved.pop_back();
-      std::vector<std::wstring> text = Parts(link->second);
+      std::vector<std::wstring> text = Components(link->second);
       pending.insert(pending.begin(), text.begin(), text.end());
     }
     return Joined(resolved);
   }
 
  private:
-  static std::wstring Joined(const std::vector<std::wstring>& parts) {
+  static std::wstring Joined(const std::vector<std::wstring>& components) {
     std::wstring path;
-    for (const std::wstring& part : parts) (path += L'\\') += part;
+    for (const std::wstring& component : components) (path += L'\\') += component;
     return path;
   }
 };

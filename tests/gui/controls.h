@@ -1,7 +1,7 @@
 #pragma once
 
-// The names the windows give their controls (their objectNames, kept from the program
-// the seller used before), by the part each plays, so that a test says what it drives.
+// The names the windows give their controls (their objectNames), by the role each plays,
+// so that a test says what it drives.
 
 namespace veltrano::controls {
 
