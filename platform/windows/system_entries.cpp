@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/windows/link_text.h"
+#include "platform/windows/link_chain.h"
 #include "platform/windows/system_support.h"
 
 namespace veltrano::platform::system {
@@ -60,20 +60,6 @@ bool LeadsToVolumeRoot(HANDLE junction) {
   return target.starts_with(LR"(\??\Volume{)");
 }
 
-// Where a symbolic link leads below its own folder (PathBelowFolder); nothing for a
-// link that leads out, or for another kind of link.
-std::optional<std::wstring> LinkPathBelowFolder(HANDLE link) {
-  const std::vector<ULONGLONG> buffer = ReparseData(link);
-  if (buffer.empty()) return std::nullopt;
-  const auto& data = *reinterpret_cast<const REPARSE_DATA_BUFFER*>(buffer.data());
-  if (data.ReparseTag != IO_REPARSE_TAG_SYMLINK) return std::nullopt;
-  const auto& symbolic = data.SymbolicLinkReparseBuffer;
-  return PathBelowFolder(
-      std::wstring_view(symbolic.PathBuffer + symbolic.SubstituteNameOffset / sizeof(WCHAR),
-                        symbolic.SubstituteNameLength / sizeof(WCHAR)),
-      (symbolic.Flags & SYMLINK_FLAG_RELATIVE) != 0);
-}
-
 // Where an open file or folder lies, links resolved: its path on its volume, "\shop\x".
 std::wstring PathOnVolume(HANDLE entry) {
   constexpr std::size_t kLongestPath = 32767;
@@ -85,18 +71,6 @@ std::wstring PathOnVolume(HANDLE entry) {
   }
   const auto& name = *reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
   return std::wstring(name.FileName, name.FileNameLength / sizeof(WCHAR));
-}
-
-// Whether the file is the entry `below` of the folder, a path below it: where the file
-// ends up once every link on the way is resolved, compared as Windows compares names.
-// A link part-way that leads elsewhere, even back into the folder, makes it another.
-bool LiesAt(HANDLE file, HANDLE folder, std::wstring_view below) {
-  const std::wstring folderPath = PathOnVolume(folder);
-  if (folderPath.empty() || PlaceOf(file) != PlaceOf(folder)) return false;
-  const std::wstring expected = Child(folderPath, below);
-  const std::wstring path = PathOnVolume(file);
-  return ::CompareStringOrdinal(path.data(), static_cast<int>(path.size()), expected.data(),
-                                static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
 }
 
 // A file opened for reading, if it is a regular file of a disk.
@@ -119,6 +93,41 @@ Opened OpenFollowing(const std::wstring& path) {
   if (!file.valid()) return {{}, StatusOfError(::GetLastError())};
   return AsRegularFile(std::move(file));
 }
+
+// LeadsElsewhere's reads of a record that is a reparse point, through the calls: what
+// opening it reaches stays open here, to be read.
+class RecordReparseReads final : public RecordLinkReads {
+ public:
+  RecordReparseReads(HANDLE record, HANDLE folder, std::wstring path)
+      : record_(record), folder_(folder), path_(std::move(path)) {}
+
+  std::optional<LinkText> OwnLinkText() override {
+    const std::vector<ULONGLONG> buffer = ReparseData(record_);
+    if (buffer.empty()) return std::nullopt;
+    const auto& data = *reinterpret_cast<const REPARSE_DATA_BUFFER*>(buffer.data());
+    if (data.ReparseTag != IO_REPARSE_TAG_SYMLINK) return std::nullopt;
+    const auto& symbolic = data.SymbolicLinkReparseBuffer;
+    return LinkText{
+        std::wstring(symbolic.PathBuffer + symbolic.SubstituteNameOffset / sizeof(WCHAR),
+                     symbolic.SubstituteNameLength / sizeof(WCHAR)),
+        (symbolic.Flags & SYMLINK_FLAG_RELATIVE) != 0};
+  }
+
+  std::optional<Reached> Reach() override {
+    file = OpenFollowing(path_);
+    if (!file.handle.valid()) return std::nullopt;
+    return Reached{PathOnVolume(file.handle.get()), PlaceOf(file.handle.get()) == PlaceOf(folder_)};
+  }
+
+  std::wstring FolderPath() override { return PathOnVolume(folder_); }
+
+  Opened file;  // what Reach opened
+
+ private:
+  HANDLE record_;
+  HANDLE folder_;
+  std::wstring path_;
+};
 
 }  // namespace
 
@@ -234,13 +243,9 @@ Opened OpenForReading(const Folder& folder, const SystemString& name, Links link
     return {};
   if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
     return AsRegularFile(std::move(entry.handle));
-  const std::optional<std::wstring> below = IsReparseTagNameSurrogate(tag.ReparseTag)
-                                                ? LinkPathBelowFolder(entry.handle.get())
-                                                : std::wstring(name);
-  if (!below) return {};
-  Opened file = OpenFollowing(path);
-  if (file.handle.valid() && !LiesAt(file.handle.get(), folder.handle.get(), *below)) return {};
-  return file;
+  RecordReparseReads reads(entry.handle.get(), folder.handle.get(), path);
+  if (LeadsElsewhere(name, IsReparseTagNameSurrogate(tag.ReparseTag), reads)) return {};
+  return std::move(reads.file);
 }
 
 bool IsReadOnly(const Folder&, const SystemString&, Handle file) {

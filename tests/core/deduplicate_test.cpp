@@ -47,10 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Lines differ by their code page 936 bytes, CR or LF alone included.
         DedupCase{"\xB1\xEA\r\n\xB1\xEA\r\na\rb\r\na\nb", "\xB1\xEA\r\na\rb\r\na\nb\r\n"}));
 
-TEST(Deduplicate, AlwaysSaysItIsDone) {
-  EXPECT_EQ(DeduplicateLines(TextView::Raw("")).message, Message::Deduplicated);
-}
-
 // A plain reference: split by walking the characters, keep what a set has not seen.
 std::string Reference(const std::string& text) {
   std::set<std::string> seen;

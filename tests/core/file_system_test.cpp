@@ -153,13 +153,23 @@ TEST_F(FileSystemTest, AnOpenedFileReadsOnInTheVersionItOpened) {
   ASSERT_TRUE(Append(u8"标题.txt", "old"));
   OpenedFile opened = files_.OpenFile(PathOf(u8"标题.txt"));
   ASSERT_EQ(opened.status, ReadStatus::Read);
-  // Linux replaces the file at once; Windows only once the stream has let go of it.
+  // Linux replaces the file at once: the stream reads on after the append is done.
+  // Windows replaces it only once the stream has let go of it: it reads while the append
+  // waits with its new file written.
   std::future<bool> appended =
       std::async(std::launch::async, [&] { return Append(u8"标题.txt", " new"); });
-  appended.wait_for(std::chrono::milliseconds(300));
+  if (kHoldsKeepFiles) {
+    while (!HasTemporary() &&
+           appended.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      std::this_thread::yield();
+  } else {
+    ASSERT_TRUE(appended.get());
+  }
   EXPECT_EQ(ReadAll(*opened.stream), "old");
   opened.stream.reset();
-  EXPECT_TRUE(appended.get());
+  if (kHoldsKeepFiles) {
+    EXPECT_TRUE(appended.get());
+  }
   EXPECT_EQ(ReadAll(*files_.OpenFile(PathOf(u8"标题.txt")).stream), "old new");
 }
 

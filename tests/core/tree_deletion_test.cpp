@@ -12,7 +12,6 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +21,9 @@
 #include "platform/native_file_system.h"
 #include "support/disk.h"
 #include "support/links.h"
+#ifndef _WIN32
+#include "support/own_mount_namespace.h"
+#endif
 #include "support/temp_folder.h"
 #include "support/tree_snapshot.h"
 
@@ -154,8 +156,7 @@ TEST_F(TreeDeletionTest, AFileSystemMountedInsideIsNotEntered) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (!testing::EnterOwnMountNamespace() ||
         ::mount(outside_.path().c_str(), (Product() / "sub" / "mounted").c_str(), nullptr, MS_BIND,
                 nullptr) != 0) {
       ::_exit(77);
@@ -168,7 +169,8 @@ TEST_F(TreeDeletionTest, AFileSystemMountedInsideIsNotEntered) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no right to mount here";
+  if (WEXITSTATUS(status) == 77)
+    GTEST_SKIP() << "no mount namespace of our own here (neither root nor user namespaces)";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(TreeSnapshot(outside_.path()), outsideBefore);
   // What was not below the mount went, the folders that hold it stayed.

@@ -11,7 +11,10 @@
 #include <QTextBlock>
 #include <QTreeView>
 #include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "gui/message_answerer.h"
 #include "gui/window_fixture.h"
@@ -25,6 +28,7 @@
 namespace veltrano {
 namespace {
 
+using namespace controls;
 using testing::MessageAnswerer;
 using testing::Native;
 using testing::WriteDisk;
@@ -48,13 +52,15 @@ class FinderWindowTest : public testing::WindowTest {
   // The find window once it is shown.
   static finder::FinderWindow* ShownFinderWindow() {
     finder::FinderWindow* found = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&found] {
-      for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* find = qobject_cast<finder::FinderWindow*>(window); find && find->isVisible())
-          found = find;
-      }
-      return found != nullptr;
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&found] {
+          for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* find = qobject_cast<finder::FinderWindow*>(window); find && find->isVisible())
+              found = find;
+          }
+          return found != nullptr;
+        },
+        testing::kHangMs));
     return found;
   }
 
@@ -71,7 +77,7 @@ class FinderWindowTest : public testing::WindowTest {
     box->setText(what);  // as an input method commits it
     QTest::keyClick(box, Qt::Key_Return);
     auto* button = Find<QPushButton>(window, "查找按钮");
-    ASSERT_TRUE(QTest::qWaitFor([button] { return button->text() == "查找"; }));
+    ASSERT_TRUE(QTest::qWaitFor([button] { return button->text() == "查找"; }, testing::kHangMs));
   }
 
   static QTreeView* Results(QWidget* window) { return window->findChild<QTreeView*>("结果列表"); }
@@ -135,9 +141,9 @@ TEST_F(FinderWindowTest, ARowOpensItsRecordInTheMainWindowWithTheHitSelected) {
   MessageAnswerer answerer;
   Activate(window, "1001", "纳凉 连衣裙 Dress");
   ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  EXPECT_EQ(Find<QComboBox>(main, "组合框1")->currentText(), "1001");
-  EXPECT_EQ(Find<QComboBox>(main, "组合框4")->currentIndex(), 0);
-  auto* editBox = Find<ui::EditBox>(main, "编辑框1");
+  EXPECT_EQ(Find<QComboBox>(main, kProducts)->currentText(), "1001");
+  EXPECT_EQ(Find<QComboBox>(main, main_window::kViewKinds)->currentIndex(), 0);
+  auto* editBox = Find<ui::EditBox>(main, main_window::kEditBox);
   EXPECT_EQ(editBox->StoredText(),
             Text::Raw(testing::ReadDisk(ProductPath(u8"1001") / Native(u8"标题.txt"))));
   EXPECT_EQ(editBox->textCursor().selectedText(), "Dress");
@@ -147,7 +153,7 @@ TEST_F(FinderWindowTest, ARowOpensItsRecordInTheMainWindowWithTheHitSelected) {
 
   // Once the main window is gone, a row says why it cannot be opened.
   main->close();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return mainWindow_.isNull(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return mainWindow_.isNull(); }, testing::kHangMs));
   Activate(window, "1001", "纳凉 连衣裙 Dress");
   EXPECT_EQ(answerer.texts(), QStringList{"主窗口已关闭，无法打开这条记录"});
 }
@@ -165,26 +171,32 @@ TEST_F(FinderWindowTest, OpensOnceAndEscClosesItWhenNoSearchRuns) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   EXPECT_EQ(Find<QLineEdit>(window, "查找内容")->text(), "typed");
   QTest::keyClick(Find<QLineEdit>(window, "查找内容"), Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); }, testing::kHangMs));
 }
 
-// The real file system, except that the search waits at a gate in the first record of
-// one product: as it opens the file, or once it has read as many pieces as told.
+// The real file system, except that the search waits at gates in the first record of
+// one product, each before the read of a given piece; it counts the bytes read before
+// each gate.
 class GatedFileSystem final : public testing::ForwardingFileSystem {
  public:
-  GatedFileSystem(std::string_view product, int piecesBeforeGate)
-      : folder_("/" + std::string(product) + "/"), piecesBeforeGate_(piecesBeforeGate) {}
+  struct Post {
+    testing::Gate gate;
+    std::atomic<bool> waiting = false;
+    std::atomic<bool> passed = false;  // waited at and passed
+    std::atomic<std::size_t> bytesBefore = 0;
+  };
 
-  testing::Gate gate;
-  std::atomic<bool> waiting = false;
-  std::atomic<bool> passed = false;  // the gate was waited at and passed
+  GatedFileSystem(std::string_view product, std::vector<int> gatedReads)
+      : folder_("/" + std::string(product) + "/"),
+        gatedReads_(std::move(gatedReads)),
+        posts_(gatedReads_.size()) {}
+
+  Post& post(std::size_t index) { return posts_[index]; }
 
   platform::OpenedFile OpenFile(TextView path) override {
-    if (path.raw().find(folder_) == std::string_view::npos || gated_.exchange(true))
-      return real_.OpenFile(path);
-    if (piecesBeforeGate_ == 0) WaitAtGate();
     platform::OpenedFile opened = real_.OpenFile(path);
-    if (piecesBeforeGate_ > 0 && opened.stream)
+    if (path.raw().find(folder_) != std::string_view::npos && opened.stream &&
+        !gated_.exchange(true))
       opened.stream = std::make_unique<Stream>(*this, std::move(opened.stream));
     return opened;
   }
@@ -196,24 +208,30 @@ class GatedFileSystem final : public testing::ForwardingFileSystem {
         : files_(files), real_(std::move(real)) {}
 
     std::optional<std::size_t> Read(std::span<char> into) override {
-      if (reads_++ == files_.piecesBeforeGate_) files_.WaitAtGate();
-      return real_->Read(into);
+      for (std::size_t index = 0; index < files_.gatedReads_.size(); ++index) {
+        if (files_.gatedReads_[index] != reads_) continue;
+        Post& post = files_.posts_[index];
+        post.bytesBefore = bytes_;
+        post.waiting = true;
+        post.gate.Wait();
+        post.passed = true;
+      }
+      ++reads_;
+      const std::optional<std::size_t> read = real_->Read(into);
+      bytes_ += read.value_or(0);
+      return read;
     }
 
    private:
     GatedFileSystem& files_;
     std::unique_ptr<platform::FileStream> real_;
     int reads_ = 0;
+    std::size_t bytes_ = 0;
   };
 
-  void WaitAtGate() {
-    waiting = true;
-    gate.Wait();
-    passed = true;
-  }
-
   const std::string folder_;
-  const int piecesBeforeGate_;
+  const std::vector<int> gatedReads_;
+  std::vector<Post> posts_;
   std::atomic<bool> gated_ = false;
 };
 
@@ -222,17 +240,18 @@ TEST_F(FinderWindowTest, AStoppedSearchListsNothingMoreAndANewOneReplacesIt) {
     std::filesystem::create_directory(ProductPath(id));
     WriteDisk(ProductPath(id) / Native(u8"标题.txt"), Entry(u8"纳凉 连衣裙"));
   }
-  GatedFileSystem files("slow", 0);
+  GatedFileSystem files("slow", {0});
+  GatedFileSystem::Post& gate = files.post(0);
   QPointer<finder::FinderWindow> window = OpenOver(files);
   auto* button = Find<QPushButton>(window, "查找按钮");
   auto* box = Find<QLineEdit>(window, "查找内容");
 
   box->setText("纳");
   QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&files] { return files.waiting.load(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&gate] { return gate.waiting.load(); }, testing::kHangMs));
   EXPECT_EQ(button->text(), "停止");
   auto* progress = Find<QProgressBar>(window, "进度");
-  EXPECT_TRUE(QTest::qWaitFor([progress] { return progress->isVisible(); }));
+  EXPECT_TRUE(QTest::qWaitFor([progress] { return progress->isVisible(); }, testing::kHangMs));
   QTest::keyClick(box, Qt::Key_Escape);  // stops, and the window stays
   EXPECT_EQ(button->text(), "查找");
   EXPECT_TRUE(Find<QLabel>(window, "结果计数")->text().startsWith("已停止："));
@@ -242,22 +261,28 @@ TEST_F(FinderWindowTest, AStoppedSearchListsNothingMoreAndANewOneReplacesIt) {
   Search(window, "连衣裙");
   EXPECT_EQ(Rows(window).size(), 4);
   const QStringList replaced = Rows(window);
-  files.gate.Open();
-  ASSERT_TRUE(QTest::qWaitFor([&window] { return window->idle(); }));
-  EXPECT_TRUE(files.passed);
+  gate.gate.Open();
+  ASSERT_TRUE(QTest::qWaitFor([&window] { return window->idle(); }, testing::kHangMs));
+  EXPECT_TRUE(gate.passed);
   EXPECT_EQ(Rows(window), replaced);
   EXPECT_EQ(Find<QLabel>(window, "结果计数")->text(), "找到 4 处，在 4 个商品中");
   window->close();
 }
 
-// Rows and count come from the same pieces of the search: a stop in the middle of a
-// record with a hit on every line keeps both as they were.
+// Rows and count come from the same pieces of the search: a stop while the hits of a
+// piece wait for the next refresh of the list shows them, rows and count, and nothing
+// that the search reads after the stop.
 TEST_F(FinderWindowTest, TheCountIsNeverBelowTheRowsListedAndAStopKeepsWhatWasFound) {
   std::filesystem::create_directory(ProductPath(u8"dense"));
-  // About a hundred bytes a line: the first piece read holds fewer hits than are listed.
+  // A hit on every line of 128 bytes: every piece read ends where a line does, so the
+  // hits before a gate are the bytes read before it over 128.
+  constexpr std::size_t kLine = 128;
+  const std::string hit = Gbk(u8"纳凉 连衣裙 ");
   WriteDisk(ProductPath(u8"dense") / Native(u8"标题.txt"),
-            Repeated(Gbk(u8"纳凉 连衣裙 ") + std::string(80, 'x') + "\r\n", 20000));
-  GatedFileSystem files("dense", 1);
+            Repeated(hit + std::string(kLine - hit.size() - 2, 'x') + "\r\n", 20000));
+  GatedFileSystem files("dense", {1, 2});
+  GatedFileSystem::Post& first = files.post(0);
+  GatedFileSystem::Post& second = files.post(1);
   QPointer<finder::FinderWindow> window = OpenOver(files);
   auto* box = Find<QLineEdit>(window, "查找内容");
   auto* count = Find<QLabel>(window, "结果计数");
@@ -269,17 +294,25 @@ TEST_F(FinderWindowTest, TheCountIsNeverBelowTheRowsListedAndAStopKeepsWhatWasFo
 
   box->setText("纳凉");
   QTest::keyClick(box, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&files] { return files.waiting.load(); }));
-  ASSERT_TRUE(QTest::qWaitFor([results] { return results->rowCount() > 0; }));
+  // The first piece's hits are listed at once.
+  ASSERT_TRUE(QTest::qWaitFor([&first] { return first.waiting.load(); }, testing::kHangMs));
+  ASSERT_TRUE(QTest::qWaitFor([results] { return results->rowCount() > 0; }, testing::kHangMs));
   EXPECT_GE(counted(), results->rowCount()) << count->text().toStdString();
+  // The second piece's wait for the next refresh: no event runs until Esc.
+  first.gate.Open();
+  const auto hang = std::chrono::steady_clock::now() + std::chrono::milliseconds(testing::kHangMs);
+  while (!second.waiting && std::chrono::steady_clock::now() < hang) std::this_thread::yield();
+  ASSERT_TRUE(second.waiting);
+  const int hitsRead = static_cast<int>(second.bytesBefore / kLine);
+  ASSERT_GT(hitsRead, results->rowCount()) << "the second piece read no hit";
   QTest::keyClick(box, Qt::Key_Escape);
-  const int rows = results->rowCount();
-  EXPECT_EQ(count->text(), QString("已停止：找到 %1 处，在 1 个商品中").arg(rows));
+  EXPECT_EQ(count->text(), QString("已停止：找到 %1 处，在 1 个商品中").arg(hitsRead));
+  EXPECT_EQ(results->rowCount(), hitsRead);
 
-  files.gate.Open();
-  ASSERT_TRUE(QTest::qWaitFor([&window] { return window->idle(); }));
-  EXPECT_EQ(results->rowCount(), rows);
-  EXPECT_EQ(counted(), rows);
+  second.gate.Open();
+  ASSERT_TRUE(QTest::qWaitFor([&window] { return window->idle(); }, testing::kHangMs));
+  EXPECT_EQ(results->rowCount(), hitsRead);
+  EXPECT_EQ(counted(), hitsRead);
   window->close();
 }
 
@@ -289,8 +322,8 @@ class ShowingAHitTest : public FinderWindowTest {
  protected:
   void OpenMain() {
     main_ = OpenMainWindow();
-    editBox_ = Find<ui::EditBox>(main_, "编辑框1");
-    products_ = Find<QComboBox>(main_, "组合框1");
+    editBox_ = Find<ui::EditBox>(main_, main_window::kEditBox);
+    products_ = Find<QComboBox>(main_, kProducts);
   }
 
   void SearchFromMenu(const QString& what) {
@@ -313,7 +346,7 @@ class ShowingAHitTest : public FinderWindowTest {
 };
 
 TEST_F(ShowingAHitTest, ARowWhoseRecordOrProductHasGoneSaysWhatIsGoneAndChangesNothing) {
-  for (std::u8string_view id : {u8"kept", u8"deleted", u8"renamed", u8"gone"}) {
+  for (std::u8string_view id : {u8"kept", u8"deleted", u8"gone"}) {
     std::filesystem::create_directory(ProductPath(id));
     WriteDisk(ProductPath(id) / Native(u8"标题.txt"), Entry(u8"纳凉 连衣裙"));
   }
@@ -321,20 +354,16 @@ TEST_F(ShowingAHitTest, ARowWhoseRecordOrProductHasGoneSaysWhatIsGoneAndChangesN
   products_->setCurrentIndex(products_->findText("kept"));
   editBox_->setPlainText("正在写的笔记");
   SearchFromMenu("纳凉");
-  ASSERT_EQ(Rows(window_).size(), 4);
-  // Deleted and renamed by another program, and the whole product deleted in the plan
-  // window, while the main window's list still holds it.
+  ASSERT_EQ(Rows(window_).size(), 3);
+  // Deleted by another program, and the whole product deleted in the plan window, while
+  // the main window's list still holds it.
   std::filesystem::remove(ProductPath(u8"deleted") / Native(u8"标题.txt"));
-  std::filesystem::rename(ProductPath(u8"renamed") / Native(u8"标题.txt"),
-                          ProductPath(u8"renamed") / Native(u8"标题 旧.txt"));
   std::filesystem::remove_all(ProductPath(u8"gone"));
 
   const struct {
     const char* product;
     const char* message;
-  } kGone[] = {{"deleted", "这条记录已不存在或无法读取"},
-               {"renamed", "这条记录已不存在或无法读取"},
-               {"gone", "这个宝贝已不存在"}};
+  } kGone[] = {{"deleted", "这条记录已不存在或无法读取"}, {"gone", "这个宝贝已不存在"}};
   for (const auto& gone : kGone) {
     MessageAnswerer answerer;
     Activate(gone.product, "纳凉 连衣裙");

@@ -21,6 +21,7 @@
 namespace veltrano {
 namespace {
 
+using namespace controls;
 using testing::MessageAnswerer;
 using testing::PictureSample;
 
@@ -87,7 +88,7 @@ class ItemPreviewTest : public testing::WindowTest {
   // Picks each case's product after the reference product, so that each shows its
   // picture, or blanks the box, in place of another one.
   void CheckPicks(QWidget* window, const char* pictureBox, const std::vector<PreviewCase>& cases) {
-    auto* products = Find<QComboBox>(window, "组合框1");
+    auto* products = Find<QComboBox>(window, kProducts);
     auto* box = Find<ui::PictureBox>(window, pictureBox);
     for (const PreviewCase& row : cases) {
       SCOPED_TRACE(row.id);
@@ -239,8 +240,8 @@ class ItemPreviewInEachWindow : public ItemPreviewTest, public ::testing::WithPa
   // plan window's opened from its menu.
   std::pair<QWidget*, const char*> OpenWindow() {
     OpenMainWindow(marketPreview_);
-    if (!GetParam()) return {mainWindow_, "图片框3"};
-    return {OpenFromMenu(), "图片框2"};
+    if (!GetParam()) return {mainWindow_, main_window::kItemPicture};
+    return {OpenFromMenu(), plan_window::kItemPicture};
   }
 };
 
@@ -300,12 +301,12 @@ TEST_P(ItemPreviewInEachWindow, AWindowClosedWhileItsPageLoadsIsFreedAfterThePic
     QTest::keyClick(closing, Qt::Key_Escape);
     closedMidway = closing->isHidden();
   };
-  auto* products = Find<QComboBox>(window, "组合框1");
+  auto* products = Find<QComboBox>(window, kProducts);
   Pick(products, products->findText("slow"));
   EXPECT_TRUE(closedMidway);
   EXPECT_FALSE(closing.isNull()) << "freed under its handler";
   EXPECT_EQ(PicturesAsked(), std::vector<std::string>{"png"});
-  EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, testing::kHangMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ItemPreviewInEachWindow, ::testing::Values(false, true),
@@ -319,8 +320,8 @@ TEST_F(ItemPreviewTest, RequestsTheTrimmedIdAndTheEmptyIdForSpaces) {
   pages_["42"] = PageWithPicture("/pictures/png");
   MakeProducts({u8"   ", u8" 42\u3000"});
   app::MainWindow* window = OpenMainWindow(marketPreview_);
-  auto* products = Find<QComboBox>(window, "组合框1");
-  auto* box = Find<ui::PictureBox>(window, "图片框3");
+  auto* products = Find<QComboBox>(window, kProducts);
+  auto* box = Find<ui::PictureBox>(window, main_window::kItemPicture);
   Pick(products, products->findText(" 42\u3000"));
   testing::ExpectShows(*box, Sample("png"));
   Pick(products, products->findText("   "));
@@ -334,7 +335,8 @@ TEST_F(ItemPreviewTest, RequestsTheTrimmedIdAndTheEmptyIdForSpaces) {
 TEST_F(ItemPreviewTest, APagePastItsDeadlineOrItsSizeBoundShowsNoPicture) {
   MakeProducts({u8"trickling", u8"endless"});
   OpenMainWindow(boundedPreview_);
-  CheckPicks(mainWindow_, "图片框3", {{"trickling", std::nullopt}, {"endless", std::nullopt}});
+  CheckPicks(mainWindow_, main_window::kItemPicture,
+             {{"trickling", std::nullopt}, {"endless", std::nullopt}});
   const std::vector<std::string> asked = PicturesAsked();
   EXPECT_EQ(std::count(asked.begin(), asked.end(), "png"), 0);
   EXPECT_FALSE(unendingPageEnded_) << "the server came to its end before the pick gave up";
@@ -344,9 +346,9 @@ TEST_F(ItemPreviewTest, TheLinkPictureOpensTheItemPageOfTheTrimmedId) {
   MakeProducts({u8" 42\u3000"});
   OpenedAddresses opened;
   app::MainWindow* window = OpenMainWindow(marketPreview_);
-  auto* products = Find<QComboBox>(window, "组合框1");
+  auto* products = Find<QComboBox>(window, kProducts);
   Pick(products, products->findText(" 42\u3000"));
-  QTest::mouseClick(Find<QWidget>(window, "图片框2"), Qt::LeftButton);
+  QTest::mouseClick(Find<QWidget>(window, main_window::kLinkPicture), Qt::LeftButton);
   EXPECT_EQ(opened.addresses, QStringList{QString::fromStdString(ItemPage("42"))});
 
   opened.addresses.clear();
@@ -354,7 +356,7 @@ TEST_F(ItemPreviewTest, TheLinkPictureOpensTheItemPageOfTheTrimmedId) {
   ASSERT_NE(plan, nullptr);
   for (const QString& typed : {QString(" 7 "), QString("   ")}) {
     TypeId(plan, typed);
-    QTest::mouseClick(Find<QWidget>(plan, "图片框1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QWidget>(plan, plan_window::kLinkPicture), Qt::LeftButton);
   }
   EXPECT_EQ(opened.addresses, (QStringList{QString::fromStdString(ItemPage("7")),
                                            QString::fromStdString(ItemPage(""))}));
@@ -364,11 +366,11 @@ TEST_F(ItemPreviewTest, TheLinkPictureOpensTheItemPageOfTheTrimmedId) {
 TEST_F(ItemPreviewTest, APageNoBrowserOpensIsShownForCopying) {
   MakeProducts({u8" 42\u3000"});
   app::MainWindow* window = OpenMainWindow(marketPreview_);
-  auto* products = Find<QComboBox>(window, "组合框1");
+  auto* products = Find<QComboBox>(window, kProducts);
   Pick(products, products->findText(" 42\u3000"));
   NoBrowser noBrowser;
   MessageAnswerer answerer;
-  QTest::mouseClick(Find<QWidget>(window, "图片框2"), Qt::LeftButton);
+  QTest::mouseClick(Find<QWidget>(window, main_window::kLinkPicture), Qt::LeftButton);
   ASSERT_EQ(answerer.seen().size(), 1u);
   const testing::SeenMessage& seen = answerer.seen()[0];
   EXPECT_EQ(seen.text,
@@ -382,23 +384,23 @@ TEST_F(ItemPreviewTest, AnEmptyProductTextFetchesAndOpensNothingAndKeepsThePictu
   MakeProducts({});
   OpenedAddresses opened;
   app::MainWindow* window = OpenMainWindow(marketPreview_);
-  auto* products = Find<QComboBox>(window, "组合框1");
-  auto* box = Find<ui::PictureBox>(window, "图片框3");
+  auto* products = Find<QComboBox>(window, kProducts);
+  auto* box = Find<ui::PictureBox>(window, main_window::kItemPicture);
   Pick(products, products->findText("reference"));
   {
     MessageAnswerer answerer;  // the refresh picture empties the product text
-    QTest::mouseClick(Find<QWidget>(window, "图片框1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QWidget>(window, main_window::kRefreshPicture), Qt::LeftButton);
     ASSERT_EQ(answerer.texts(), QStringList{"刷新完毕"});
   }
   ASSERT_EQ(products->currentText(), "");
-  QTest::mouseClick(Find<QWidget>(window, "图片框2"), Qt::LeftButton);
+  QTest::mouseClick(Find<QWidget>(window, main_window::kLinkPicture), Qt::LeftButton);
 
   plans::PlanWindow* plan = OpenFromMenu();
   ASSERT_NE(plan, nullptr);
-  auto* planProducts = Find<QComboBox>(plan, "组合框1");
+  auto* planProducts = Find<QComboBox>(plan, kProducts);
   Pick(planProducts, planProducts->findText("reference"));
   TypeId(plan, "");
-  QTest::mouseClick(Find<QWidget>(plan, "图片框1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QWidget>(plan, plan_window::kLinkPicture), Qt::LeftButton);
 
   // No entry of either list has an empty text, so no pick reaches the picture with one;
   // the preview itself refuses it.
@@ -406,7 +408,7 @@ TEST_F(ItemPreviewTest, AnEmptyProductTextFetchesAndOpensNothingAndKeepsThePictu
   EXPECT_TRUE(opened.addresses.isEmpty());
   EXPECT_EQ(IdsAsked(), (std::vector<std::string>{"reference", "reference"}));
   testing::ExpectShows(*box, reference_);
-  testing::ExpectShows(*Find<ui::PictureBox>(plan, "图片框2"), reference_);
+  testing::ExpectShows(*Find<ui::PictureBox>(plan, plan_window::kItemPicture), reference_);
 }
 
 // Picking "png" while the page of "slow" loads runs the newer pick to its end inside the
@@ -416,7 +418,7 @@ TEST_F(ItemPreviewTest, APickMadeWhileAPageLoadsKeepsItsPicture) {
   pages_["png"] = PageWithPicture("/pictures/png");
   MakeProducts({u8"slow", u8"png"});
   app::MainWindow* window = OpenMainWindow(marketPreview_);
-  auto* products = Find<QComboBox>(window, "组合框1");
+  auto* products = Find<QComboBox>(window, kProducts);
   bool pickedMeanwhile = false;
   whileSlowPageLoads_ = [&] {
     Pick(products, products->findText("png"));
@@ -427,7 +429,7 @@ TEST_F(ItemPreviewTest, APickMadeWhileAPageLoadsKeepsItsPicture) {
   EXPECT_EQ(IdsAsked(), (std::vector<std::string>{"slow", "png"}));
   EXPECT_EQ(PicturesAsked(), (std::vector<std::string>{"png", "bmp"}))
       << "the older picture came last";
-  testing::ExpectShows(*Find<ui::PictureBox>(window, "图片框3"), Sample("png"));
+  testing::ExpectShows(*Find<ui::PictureBox>(window, main_window::kItemPicture), Sample("png"));
   EXPECT_EQ(products->currentText(), "png");
 }
 

@@ -17,6 +17,7 @@
 namespace veltrano {
 namespace {
 
+using namespace controls;
 using testing::MessageAnswerer;
 using testing::Native;
 using testing::ReadDisk;
@@ -71,22 +72,31 @@ TEST_F(MainWindowTest, IsLaidOutAsItsTableSays) {
   EXPECT_EQ(menus[1]->menu()->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
 
   const ControlRow table[] = {
-      {"透明标签2", "veltrano::ui::TransparentLabel", {7, 12, 65, 32}, "已创建商品："},
-      {"组合框1", "QComboBox", {82, 18, 152, 20}, ""},
-      {"图片框1", "veltrano::ui::PictureBox", {242, 10, 40, 32}, ""},
-      {"图片框2", "veltrano::ui::PictureBox", {290, 13, 25, 25}, ""},
-      {"分组框1", "QGroupBox", {6, 54, 1032, 560}, "操作记录"},
-      {"透明标签1", "veltrano::ui::TransparentLabel", {9, 24, 56, 24}, "操作选项："},
-      {"组合框3", "QComboBox", {70, 26, 115, 20}, ""},
-      {"按钮1", "QPushButton", {196, 21, 104, 28}, "执行"},
-      {"透明标签4", "veltrano::ui::TransparentLabel", {325, 24, 56, 24}, "操作选项："},
-      {"组合框4", "QComboBox", {386, 26, 115, 20}, ""},
-      {"按钮4", "QPushButton", {510, 21, 104, 28}, "查看"},
-      {"按钮3", "QPushButton", {626, 20, 104, 28}, "去重"},
-      {"编辑框1", "veltrano::ui::EditBox", {7, 53, 793, 496}, ""},
-      {"图片框3", "veltrano::ui::PictureBox", {814, 345, 200, 200}, ""},
+      {main_window::kProductsLabel,
+       "veltrano::ui::TransparentLabel",
+       {7, 12, 65, 32},
+       "已创建商品："},
+      {kProducts, "QComboBox", {82, 18, 152, 20}, ""},
+      {main_window::kRefreshPicture, "veltrano::ui::PictureBox", {242, 10, 40, 32}, ""},
+      {main_window::kLinkPicture, "veltrano::ui::PictureBox", {290, 13, 25, 25}, ""},
+      {main_window::kRecordsGroup, "QGroupBox", {6, 54, 1032, 560}, "操作记录"},
+      {main_window::kAppendKindLabel,
+       "veltrano::ui::TransparentLabel",
+       {9, 24, 56, 24},
+       "操作选项："},
+      {main_window::kAppendKinds, "QComboBox", {70, 26, 115, 20}, ""},
+      {main_window::kAppendButton, "QPushButton", {196, 21, 104, 28}, "执行"},
+      {main_window::kViewKindLabel,
+       "veltrano::ui::TransparentLabel",
+       {325, 24, 56, 24},
+       "操作选项："},
+      {main_window::kViewKinds, "QComboBox", {386, 26, 115, 20}, ""},
+      {main_window::kViewButton, "QPushButton", {510, 21, 104, 28}, "查看"},
+      {main_window::kDeduplicateButton, "QPushButton", {626, 20, 104, 28}, "去重"},
+      {main_window::kEditBox, "veltrano::ui::EditBox", {7, 53, 793, 496}, ""},
+      {main_window::kItemPicture, "veltrano::ui::PictureBox", {814, 345, 200, 200}, ""},
   };
-  auto* records = Find<QGroupBox>(window, "分组框1");
+  auto* records = Find<QGroupBox>(window, main_window::kRecordsGroup);
   for (const ControlRow& row : table) {
     auto* control = Find<QWidget>(window, row.name);
     ASSERT_NE(control, nullptr);
@@ -97,20 +107,22 @@ TEST_F(MainWindowTest, IsLaidOutAsItsTableSays) {
                 control->parentWidget() == window->centralWidget())
         << row.name;
   }
-  EXPECT_EQ(Find<QWidget>(window, "组合框3")->parentWidget(), records);
-  EXPECT_EQ(Find<QWidget>(window, "图片框3")->parentWidget(), records);
-  EXPECT_EQ(Find<QWidget>(window, "图片框1")->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_EQ(Find<QWidget>(window, "图片框2")->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_EQ(Find<QWidget>(window, "图片框3")->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(Find<QWidget>(window, main_window::kAppendKinds)->parentWidget(), records);
+  EXPECT_EQ(Find<QWidget>(window, main_window::kItemPicture)->parentWidget(), records);
+  EXPECT_EQ(Find<QWidget>(window, main_window::kRefreshPicture)->cursor().shape(),
+            Qt::PointingHandCursor);
+  EXPECT_EQ(Find<QWidget>(window, main_window::kLinkPicture)->cursor().shape(),
+            Qt::PointingHandCursor);
+  EXPECT_EQ(Find<QWidget>(window, main_window::kItemPicture)->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(MainWindowTest, OffersTheOptionListsWithNothingSelected) {
   app::MainWindow* window = OpenMainWindow();
-  EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框3")),
+  EXPECT_EQ(Entries(Find<QComboBox>(window, main_window::kAppendKinds)),
             (QStringList{"组合标题记录", "转化关键词记录", "推广计划备忘"}));
-  EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框4")),
+  EXPECT_EQ(Entries(Find<QComboBox>(window, main_window::kViewKinds)),
             (QStringList{"标题组合记录", "转化关键词记录", "推广计划记录", "日志"}));
-  for (const char* name : {"组合框1", "组合框3", "组合框4"}) {
+  for (const char* name : {kProducts, main_window::kAppendKinds, main_window::kViewKinds}) {
     EXPECT_EQ(Find<QComboBox>(window, name)->currentIndex(), -1) << name;
     EXPECT_FALSE(Find<QComboBox>(window, name)->isEditable()) << name;
   }
@@ -119,12 +131,12 @@ TEST_F(MainWindowTest, OffersTheOptionListsWithNothingSelected) {
 // The list is set up when it first drops down.
 TEST_F(MainWindowTest, DroppedDownListsHaveEntriesOnePixelTallerAndReachAbout160Pixels) {
   app::MainWindow* window = OpenMainWindow();
-  auto* combo = Find<QComboBox>(window, "组合框4");
+  auto* combo = Find<QComboBox>(window, main_window::kViewKinds);
   QComboBox plain;
   plain.addItems(Entries(combo));
   plain.showPopup();
   combo->showPopup();
-  ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, testing::kHangMs));
   EXPECT_EQ(combo->view()->sizeHintForRow(0), plain.view()->sizeHintForRow(0) + 1);
   EXPECT_EQ(combo->maxVisibleItems(), (160 - 20) / (combo->fontMetrics().height() + 3));
   combo->hidePopup();
@@ -140,7 +152,7 @@ TEST_F(MainWindowTest, StartingCreatesTheStorageFolderAndListsItsProducts) {
 
   std::filesystem::create_directory(ProductPath(u8"宝贝一"));
   app::MainWindow* window = OpenMainWindow();
-  EXPECT_EQ(Entries(Find<QComboBox>(window, "组合框1")), QStringList{"宝贝一"});
+  EXPECT_EQ(Entries(Find<QComboBox>(window, kProducts)), QStringList{"宝贝一"});
 }
 
 TEST_F(MainWindowTest, SaysAtStartWhenTheStorageFolderCannotBeMade) {
@@ -156,12 +168,12 @@ TEST_F(MainWindowTest, SaysAtStartWhenTheStorageFolderCannotBeMade) {
 TEST_F(MainWindowTest, AppendsTheEditBoxToTheChosenRecordAndSaysSo) {
   std::filesystem::create_directory(ProductPath(u8"123456"));
   app::MainWindow* window = OpenMainWindow();
-  Pick(Find<QComboBox>(window, "组合框1"), 0);
-  Pick(Find<QComboBox>(window, "组合框3"), 0);
-  QTest::keyClicks(Find<QWidget>(window, "编辑框1"), "abc");
+  Pick(Find<QComboBox>(window, kProducts), 0);
+  Pick(Find<QComboBox>(window, main_window::kAppendKinds), 0);
+  QTest::keyClicks(Find<QWidget>(window, main_window::kEditBox), "abc");
 
   MessageAnswerer answerer;
-  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, main_window::kAppendButton), Qt::LeftButton);
   ASSERT_EQ(answerer.seen().size(), 1u);
   const testing::SeenMessage& message = answerer.seen()[0];
   EXPECT_EQ(message.caption, "信息：");
@@ -172,43 +184,43 @@ TEST_F(MainWindowTest, AppendsTheEditBoxToTheChosenRecordAndSaysSo) {
   EXPECT_FALSE(message.owned);
   EXPECT_EQ(ReadDisk(ProductPath(u8"123456") / Native(u8"标题.txt")),
             "\r\n\r\n" + std::string(testing::kJan5Stamp) + std::string(51, '-') + "\r\nabc");
-  EXPECT_EQ(Find<QComboBox>(window, "组合框3")->currentIndex(), 0) << "the choice stays";
+  EXPECT_EQ(Find<QComboBox>(window, main_window::kAppendKinds)->currentIndex(), 0)
+      << "the choice stays";
 }
 
 TEST_F(MainWindowTest, ViewsTheChosenRecordIntoTheEditBox) {
   std::filesystem::create_directory(ProductPath(u8"7"));
   WriteDisk(ProductPath(u8"7") / Native(u8"操作日志.txt"), "\r\n\xB1\xEA\xCC\xE2 line");
   app::MainWindow* window = OpenMainWindow();
-  Pick(Find<QComboBox>(window, "组合框1"), 0);
-  Pick(Find<QComboBox>(window, "组合框4"), 3);
+  Pick(Find<QComboBox>(window, kProducts), 0);
+  Pick(Find<QComboBox>(window, main_window::kViewKinds), 3);
   MessageAnswerer answerer;
-  QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, main_window::kViewButton), Qt::LeftButton);
   EXPECT_EQ(answerer.texts(), QStringList{"加载完毕"});
-  EXPECT_EQ(Find<QPlainTextEdit>(window, "编辑框1")->toPlainText(), "\n标题 line");
+  EXPECT_EQ(Find<QPlainTextEdit>(window, main_window::kEditBox)->toPlainText(), "\n标题 line");
 }
 
 TEST_F(MainWindowTest, CommandsNeedAProductAndAnOption) {
   std::filesystem::create_directory(ProductPath(u8"1"));
   app::MainWindow* window = OpenMainWindow();
-  QTest::keyClicks(Find<QWidget>(window, "编辑框1"), "abc");
+  QTest::keyClicks(Find<QWidget>(window, main_window::kEditBox), "abc");
   {
     MessageAnswerer answerer;  // no option chosen: nothing at all, even with a product
-    Pick(Find<QComboBox>(window, "组合框1"), 0);
-    QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
-    QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
-    QTest::qWait(30);
+    Pick(Find<QComboBox>(window, kProducts), 0);
+    QTest::mouseClick(Find<QPushButton>(window, main_window::kAppendButton), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(window, main_window::kViewButton), Qt::LeftButton);
     EXPECT_TRUE(answerer.seen().empty());
   }
   // A refresh leaves no product chosen, so both commands ask for one and write nothing.
   MessageAnswerer answerer;
-  QTest::mouseClick(Find<QWidget>(window, "图片框1"), Qt::LeftButton);
-  Pick(Find<QComboBox>(window, "组合框3"), 1);
-  Pick(Find<QComboBox>(window, "组合框4"), 1);
-  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
-  QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+  QTest::mouseClick(Find<QWidget>(window, main_window::kRefreshPicture), Qt::LeftButton);
+  Pick(Find<QComboBox>(window, main_window::kAppendKinds), 1);
+  Pick(Find<QComboBox>(window, main_window::kViewKinds), 1);
+  QTest::mouseClick(Find<QPushButton>(window, main_window::kAppendButton), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, main_window::kViewButton), Qt::LeftButton);
   EXPECT_EQ(answerer.texts(), (QStringList{"刷新完毕", "请选择宝贝id", "请选择宝贝id"}));
   EXPECT_TRUE(std::filesystem::is_empty(ProductPath(u8"1")));
-  EXPECT_EQ(Find<QPlainTextEdit>(window, "编辑框1")->toPlainText(), "abc");
+  EXPECT_EQ(Find<QPlainTextEdit>(window, main_window::kEditBox)->toPlainText(), "abc");
 }
 
 // A folder " .. " is Linux's: Windows holds no name that ends in a space.
@@ -221,19 +233,19 @@ TEST_F(MainWindowTest, AViewThatLoadsNothingLeavesTheEditBoxAndAnInvalidIdWrites
   WriteDisk(record, "x");
   std::filesystem::resize_file(record, 256 * 1024 * 1024 + 1);  // sparse: no disk space
   app::MainWindow* window = OpenMainWindow();
-  auto* products = Find<QComboBox>(window, "组合框1");
-  Pick(Find<QComboBox>(window, "组合框3"), 0);
-  Pick(Find<QComboBox>(window, "组合框4"), 0);
-  auto* edit = Find<QPlainTextEdit>(window, "编辑框1");
+  auto* products = Find<QComboBox>(window, kProducts);
+  Pick(Find<QComboBox>(window, main_window::kAppendKinds), 0);
+  Pick(Find<QComboBox>(window, main_window::kViewKinds), 0);
+  auto* edit = Find<QPlainTextEdit>(window, main_window::kEditBox);
   edit->setPlainText("typed");
 
   MessageAnswerer answerer;
   for (const char* product : {" .. ", "7"}) {
     Pick(products, products->findText(product));
-    QTest::mouseClick(Find<QPushButton>(window, "按钮4"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(window, main_window::kViewButton), Qt::LeftButton);
   }
   Pick(products, products->findText(" .. "));
-  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, main_window::kAppendButton), Qt::LeftButton);
   EXPECT_EQ(answerer.texts(), (QStringList{"宝贝id无效", "文件过大无法加载", "宝贝id无效"}));
   EXPECT_EQ(edit->toPlainText(), "typed");
   EXPECT_FALSE(std::filesystem::exists(StoragePath() / Native(u8"标题.txt")));
@@ -244,10 +256,10 @@ TEST_F(MainWindowTest, AViewThatLoadsNothingLeavesTheEditBoxAndAnInvalidIdWrites
 
 TEST_F(MainWindowTest, RemovesRepeatedLinesWithoutAProduct) {
   app::MainWindow* window = OpenMainWindow();
-  auto* edit = Find<ui::EditBox>(window, "编辑框1");
+  auto* edit = Find<ui::EditBox>(window, main_window::kEditBox);
   edit->setPlainText("a\nb\na");
   MessageAnswerer answerer;
-  QTest::mouseClick(Find<QPushButton>(window, "按钮3"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, main_window::kDeduplicateButton), Qt::LeftButton);
   EXPECT_EQ(answerer.texts(), QStringList{"去重完毕"});
   EXPECT_EQ(edit->toPlainText(), "a\nb\n");
 }
@@ -255,11 +267,11 @@ TEST_F(MainWindowTest, RemovesRepeatedLinesWithoutAProduct) {
 TEST_F(MainWindowTest, RefreshingRereadsTheListAndLeavesPictureAndTextAlone) {
   std::filesystem::create_directory(ProductPath(u8"1"));
   app::MainWindow* window = OpenMainWindow();
-  auto* products = Find<QComboBox>(window, "组合框1");
+  auto* products = Find<QComboBox>(window, kProducts);
   Pick(products, 0);
-  auto* edit = Find<QPlainTextEdit>(window, "编辑框1");
+  auto* edit = Find<QPlainTextEdit>(window, main_window::kEditBox);
   edit->setPlainText("kept");
-  auto* picture = Find<ui::PictureBox>(window, "图片框3");
+  auto* picture = Find<ui::PictureBox>(window, main_window::kItemPicture);
   const QByteArray bmp = [] {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -274,7 +286,7 @@ TEST_F(MainWindowTest, RefreshingRereadsTheListAndLeavesPictureAndTextAlone) {
 
   std::filesystem::create_directory(ProductPath(u8"2"));
   MessageAnswerer answerer;
-  QTest::mouseClick(Find<QWidget>(window, "图片框1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QWidget>(window, main_window::kRefreshPicture), Qt::LeftButton);
   EXPECT_EQ(answerer.texts(), QStringList{"刷新完毕"});
   QStringList entries = Entries(products);
   entries.sort();
@@ -287,30 +299,31 @@ TEST_F(MainWindowTest, RefreshingRereadsTheListAndLeavesPictureAndTextAlone) {
 
 TEST_F(MainWindowTest, KeysMoveTheFocusAndEscCloses) {
   app::MainWindow* window = OpenMainWindow();
-  auto* products = Find<QWidget>(window, "组合框1");
+  auto* products = Find<QWidget>(window, kProducts);
   products->setFocus();
-  QStringList order{QString::fromUtf8("组合框1")};
+  QStringList order{kProducts};
   for (int step = 0; step < 7; ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order << QApplication::focusWidget()->objectName();
   }
-  EXPECT_EQ(order, (QStringList{"组合框1", "组合框3", "按钮1", "组合框4", "按钮4", "按钮3",
-                                "编辑框1", "组合框1"}));
+  EXPECT_EQ(order,
+            (QStringList{kProducts, main_window::kAppendKinds, main_window::kAppendButton,
+                         main_window::kViewKinds, main_window::kViewButton,
+                         main_window::kDeduplicateButton, main_window::kEditBox, kProducts}));
 
   MessageAnswerer answerer;  // Enter outside the edit box does nothing
-  Find<QWidget>(window, "按钮3")->setFocus();
-  QTest::keyClick(Find<QWidget>(window, "按钮3"), Qt::Key_Return);
-  QTest::qWait(30);
+  Find<QWidget>(window, main_window::kDeduplicateButton)->setFocus();
+  QTest::keyClick(Find<QWidget>(window, main_window::kDeduplicateButton), Qt::Key_Return);
   EXPECT_TRUE(answerer.seen().empty());
 
-  auto* edit = Find<QPlainTextEdit>(window, "编辑框1");
+  auto* edit = Find<QPlainTextEdit>(window, main_window::kEditBox);
   edit->setFocus();
   QTest::keyClicks(edit, "a");
   QTest::keyClick(edit, Qt::Key_Return);
   QTest::keyClicks(edit, "b");
   EXPECT_EQ(edit->toPlainText(), "a\nb");
   QTest::keyClick(edit, Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return mainWindow_.isNull(); }));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return mainWindow_.isNull(); }, testing::kHangMs));
 }
 
 TEST_F(MainWindowTest, SpeaksChineseInTheToolkitsOwnWordsToo) {
@@ -321,7 +334,8 @@ TEST_F(MainWindowTest, SpeaksChineseInTheToolkitsOwnWordsToo) {
   EXPECT_TRUE(buttons.contains("是") && buttons.contains("否")) << buttons.toStdString();
 
   app::MainWindow* window = OpenMainWindow();
-  std::unique_ptr<QMenu> menu(Find<QPlainTextEdit>(window, "编辑框1")->createStandardContextMenu());
+  std::unique_ptr<QMenu> menu(
+      Find<QPlainTextEdit>(window, main_window::kEditBox)->createStandardContextMenu());
   QStringList actions;
   for (QAction* action : menu->actions()) actions << action->text();
   EXPECT_TRUE(actions.join(' ').contains("复制")) << actions.join(' ').toStdString();

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "gui/picture_samples.h"
+#include "gui/waiting.h"
 #include "pictures/encoded_jpeg.h"
 #include "ui/picture_decoding.h"
 #ifndef _WIN32
@@ -243,11 +244,11 @@ TEST_F(PictureBoxTest, PlaysAnAnimatedGifFromItsOwnCopyOfTheBytes) {
   }
   const auto topLeft = [this] { return box.CurrentFrame().pixelColor(0, 0); };
   EXPECT_EQ(topLeft(), QColor(Qt::red)) << "the animation begins with its first frame";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return topLeft() == QColor(Qt::yellow); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return topLeft() == QColor(Qt::yellow); }, testing::kHangMs));
   EXPECT_TRUE(testing::IsNearColour(Shown().pixelColor(0, 0), Qt::yellow))
       << "the frame shown is painted";
   // Starting over reads the bytes again from the start.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return topLeft() == QColor(Qt::red); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return topLeft() == QColor(Qt::red); }, testing::kHangMs));
   EXPECT_TRUE(testing::IsNearColour(Shown().pixelColor(199, 199), Qt::yellow));
 }
 
@@ -301,7 +302,9 @@ TEST(PictureBoxOnTwoScreens, ShowsItsPicturesSharpOnTheSharperScreenToo) {
 
   window.windowHandle()->setScreen(screens[1]);
   window.move(screens[1]->geometry().topLeft());
-  QTRY_COMPARE(photo.devicePixelRatioF(), 2.0);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&photo] { return photo.devicePixelRatioF() == 2; }, testing::kHangMs))
+      << "the window stayed at " << photo.devicePixelRatioF();
   EXPECT_GE(photo.CurrentFrame().width(), 400);
   EXPECT_GE(photo.CurrentFrame().height(), 400);
   const std::optional<QImage> drawnForTwo =

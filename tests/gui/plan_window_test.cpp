@@ -14,6 +14,7 @@
 namespace veltrano {
 namespace {
 
+using namespace controls;
 using testing::MessageAnswerer;
 using testing::Native;
 using testing::ReadDisk;
@@ -39,12 +40,12 @@ TEST_F(PlanWindowTest, IsLaidOutAsItsTableSays) {
     const char* kind;
     QRect geometry;
   } table[] = {
-      {"透明标签2", "veltrano::ui::TransparentLabel", {53, 11, 52, 32}},
-      {"组合框1", "QComboBox", {113, 19, 152, 20}},
-      {"按钮1", "QPushButton", {296, 18, 72, 24}},
-      {"按钮2", "QPushButton", {377, 18, 72, 24}},
-      {"图片框1", "veltrano::ui::PictureBox", {456, 16, 32, 24}},
-      {"图片框2", "veltrano::ui::PictureBox", {16, 66, 200, 200}},
+      {plan_window::kIdLabel, "veltrano::ui::TransparentLabel", {53, 11, 52, 32}},
+      {kProducts, "QComboBox", {113, 19, 152, 20}},
+      {plan_window::kCreateButton, "QPushButton", {296, 18, 72, 24}},
+      {plan_window::kDeleteButton, "QPushButton", {377, 18, 72, 24}},
+      {plan_window::kLinkPicture, "veltrano::ui::PictureBox", {456, 16, 32, 24}},
+      {plan_window::kItemPicture, "veltrano::ui::PictureBox", {16, 66, 200, 200}},
   };
   for (const auto& row : table) {
     auto* control = Find<QWidget>(window, row.name);
@@ -52,11 +53,12 @@ TEST_F(PlanWindowTest, IsLaidOutAsItsTableSays) {
     EXPECT_STREQ(control->metaObject()->className(), row.kind) << row.name;
     EXPECT_EQ(control->geometry(), row.geometry) << row.name;
   }
-  EXPECT_EQ(Find<QLabel>(window, "透明标签2")->text(), "商品id：");
-  EXPECT_EQ(Find<QPushButton>(window, "按钮1")->text(), "创建");
-  EXPECT_EQ(Find<QPushButton>(window, "按钮2")->text(), "删除");
-  EXPECT_TRUE(Find<QComboBox>(window, "组合框1")->isEditable());
-  EXPECT_EQ(Find<QWidget>(window, "图片框1")->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(Find<QLabel>(window, plan_window::kIdLabel)->text(), "商品id：");
+  EXPECT_EQ(Find<QPushButton>(window, plan_window::kCreateButton)->text(), "创建");
+  EXPECT_EQ(Find<QPushButton>(window, plan_window::kDeleteButton)->text(), "删除");
+  EXPECT_TRUE(Find<QComboBox>(window, kProducts)->isEditable());
+  EXPECT_EQ(Find<QWidget>(window, plan_window::kLinkPicture)->cursor().shape(),
+            Qt::PointingHandCursor);
 }
 
 TEST_F(PlanWindowTest, OpensOnceAndComesBackAsItWas) {
@@ -69,7 +71,7 @@ TEST_F(PlanWindowTest, OpensOnceAndComesBackAsItWas) {
   EXPECT_EQ(OpenFromMenu(), window);
   EXPECT_EQ(PlanWindows().size(), 1);
   EXPECT_FALSE(window->isMinimized());
-  auto* products = Find<QComboBox>(window, "组合框1");
+  auto* products = Find<QComboBox>(window, kProducts);
   EXPECT_EQ(products->currentText(), "typed");
   EXPECT_EQ(products->count(), 1) << "not refilled";
 
@@ -77,12 +79,12 @@ TEST_F(PlanWindowTest, OpensOnceAndComesBackAsItWas) {
   EXPECT_EQ(products->count(), 1);
   QPointer<plans::PlanWindow> closing = window;
   QTest::keyClick(products->lineEdit(), Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, testing::kHangMs));
 
   plans::PlanWindow* again = OpenFromMenu();
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(Find<QComboBox>(again, "组合框1")->count(), 2) << "a new window lists anew";
-  EXPECT_EQ(Find<QComboBox>(again, "组合框1")->currentText(), "");
+  EXPECT_EQ(Find<QComboBox>(again, kProducts)->count(), 2) << "a new window lists anew";
+  EXPECT_EQ(Find<QComboBox>(again, kProducts)->currentText(), "");
 }
 
 TEST_F(PlanWindowTest, ChosenAgainWhileItListsInItsCreationOpensNoSecondWindow) {
@@ -102,7 +104,7 @@ TEST_F(PlanWindowTest, ChosenAgainWhileItListsInItsCreationOpensNoSecondWindow) 
     planWindows += qobject_cast<plans::PlanWindow*>(window) != nullptr;
   EXPECT_EQ(planWindows, 1);
   ASSERT_EQ(PlanWindows().size(), 1) << "and that one is shown";
-  EXPECT_EQ(Find<QComboBox>(PlanWindows().front(), "组合框1")->count(), 1);
+  EXPECT_EQ(Find<QComboBox>(PlanWindows().front(), kProducts)->count(), 1);
 }
 
 TEST_F(PlanWindowTest, CreatesATypedProductAndLeavesTheMainListUntilRefreshed) {
@@ -110,18 +112,18 @@ TEST_F(PlanWindowTest, CreatesATypedProductAndLeavesTheMainListUntilRefreshed) {
   ASSERT_NE(window, nullptr);
   TypeId(window, "  123456 ");
   MessageAnswerer answerer;
-  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, plan_window::kCreateButton), Qt::LeftButton);
   EXPECT_TRUE(answerer.seen().empty());
   EXPECT_EQ(ReadDisk(ProductPath(u8"123456") / Native(u8"操作日志.txt")),
             "\r\n" + std::string(testing::kJan5Stamp) + std::string(10, ' ') +
                 "123456---\xB4\xB4\xBD\xA8\xB3\xC9\xB9\xA6");
-  auto* products = Find<QComboBox>(window, "组合框1");
+  auto* products = Find<QComboBox>(window, kProducts);
   EXPECT_EQ(products->currentText(), "");
   EXPECT_EQ(products->count(), 1);
-  EXPECT_EQ(Find<QComboBox>(mainWindow_, "组合框1")->count(), 0);
+  EXPECT_EQ(Find<QComboBox>(mainWindow_, kProducts)->count(), 0);
 
   TypeId(window, "a/b");
-  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, plan_window::kCreateButton), Qt::LeftButton);
   EXPECT_EQ(answerer.texts(), QStringList{"宝贝id无效"});
 }
 
@@ -129,11 +131,10 @@ TEST_F(PlanWindowTest, DeletesOnlyAfterYes) {
   std::filesystem::create_directories(ProductPath(u8"9") / "sub");
   plans::PlanWindow* window = OpenFromMenu();
   ASSERT_NE(window, nullptr);
-  auto* remove = Find<QPushButton>(window, "按钮2");
+  auto* remove = Find<QPushButton>(window, plan_window::kDeleteButton);
   {
     MessageAnswerer answerer;  // an empty text asks nothing
     QTest::mouseClick(remove, Qt::LeftButton);
-    QTest::qWait(30);
     EXPECT_TRUE(answerer.seen().empty());
   }
   TypeId(window, "9");  // typed by hand, not picked
@@ -157,8 +158,8 @@ TEST_F(PlanWindowTest, DeletesOnlyAfterYes) {
   QTest::mouseClick(remove, Qt::LeftButton);
   EXPECT_EQ(answerer.texts(), QStringList{"删除数据不可恢复请谨慎操作"});
   EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"9")));
-  EXPECT_EQ(Find<QComboBox>(window, "组合框1")->count(), 0);
-  EXPECT_EQ(Find<QComboBox>(window, "组合框1")->currentText(), "");
+  EXPECT_EQ(Find<QComboBox>(window, kProducts)->count(), 0);
+  EXPECT_EQ(Find<QComboBox>(window, kProducts)->currentText(), "");
 }
 
 TEST_F(PlanWindowTest, OutlivesTheMainWindowAndTheLastWindowEndsTheProgram) {
@@ -169,7 +170,7 @@ TEST_F(PlanWindowTest, OutlivesTheMainWindowAndTheLastWindowEndsTheProgram) {
   QTimer::singleShot(0, [this] { mainWindow_->close(); });
   QTimer::singleShot(200, [&] {
     TypeId(window, "5");
-    QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(window, plan_window::kCreateButton), Qt::LeftButton);
     closedPlanWindow = true;
     window->close();
   });

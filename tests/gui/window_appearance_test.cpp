@@ -28,6 +28,7 @@
 namespace veltrano {
 namespace {
 
+using namespace controls;
 using testing::MessageAnswerer;
 
 // The captions of a window's labels, buttons, group boxes and fixed option lists, each
@@ -143,21 +144,27 @@ TEST_F(PictureBoxesTest, ShowTheirPicturesDrawnForThePixelsTheyCover) {
     std::span<const ui::DrawnPicture> picture;
     QColor background;
   } boxes[] = {
-      {mainWindow_, "图片框1", ui::RefreshPictures(), Qt::white},
-      {mainWindow_, "图片框2", ui::MainLinkPictures(),
+      {mainWindow_, main_window::kRefreshPicture, ui::RefreshPictures(), Qt::white},
+      {mainWindow_, main_window::kLinkPicture, ui::MainLinkPictures(),
        mainWindow_->palette().color(QPalette::Button)},
-      {plan, "图片框1", ui::PlanLinkPictures(), plan->palette().color(QPalette::Button)},
+      {plan, plan_window::kLinkPicture, ui::PlanLinkPictures(),
+       plan->palette().color(QPalette::Button)},
   };
   for (const auto& row : boxes) {
     auto* box = Find<ui::PictureBox>(row.window, row.box);
     const QRect pixels = DeviceRect(box);
-    const ui::DrawnPicture& drawn =
-        ui::SmallestCovering(row.picture, pixels.width(), pixels.height());
-    const std::optional<QImage> picture = ui::DecodeStillPicture(drawn.png);
+    // The drawing made for those pixels: of their size, or one more where a box across
+    // device pixels at a fractional ratio covers one less than drawn for it.
+    const ui::DrawnPicture* drawn = nullptr;
+    for (const ui::DrawnPicture& size : row.picture) {
+      const QSize over = QSize(size.width, size.height) - pixels.size();
+      if (over.width() >= 0 && over.width() <= 1 && over.height() >= 0 && over.height() <= 1)
+        drawn = &size;
+    }
+    ASSERT_NE(drawn, nullptr) << row.box << ": none for " << pixels.width() << " x "
+                              << pixels.height();
+    const std::optional<QImage> picture = ui::DecodeStillPicture(drawn->png);
     ASSERT_TRUE(picture) << row.box;
-    // A box across device pixels may cover one less than drawn for it.
-    EXPECT_LE(picture->width() - pixels.width(), 1) << row.box;
-    EXPECT_LE(picture->height() - pixels.height(), 1) << row.box;
     QImage expected(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     expected.fill(row.background);
     QPainter(&expected).drawImage(0, 0, *picture);
@@ -272,13 +279,15 @@ TEST_P(WindowFramesTest, EveryFrameOfTheThreeWindowsIsDrawnWhole) {
   OpenMainWindow();
   QTest::keyClick(mainWindow_, Qt::Key_F, Qt::ControlModifier);
   QWidget* find = nullptr;
-  EXPECT_TRUE(QTest::qWaitFor([&find] {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->isVisible() && window->windowTitle() == QStringLiteral("在所有记录中查找"))
-        find = window;
-    }
-    return find != nullptr;
-  }));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&find] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+          if (window->isVisible() && window->windowTitle() == QStringLiteral("在所有记录中查找"))
+            find = window;
+        }
+        return find != nullptr;
+      },
+      testing::kHangMs));
   ASSERT_NE(find, nullptr);
   mainWindow_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));

@@ -11,6 +11,7 @@
 namespace veltrano {
 namespace {
 
+using namespace controls;
 using testing::MessageAnswerer;
 
 enum class Closing { Esc, CloseButton };
@@ -36,7 +37,7 @@ class WindowClosingTest : public testing::WindowTest {
             return;
           }
           ASSERT_FALSE(target.isNull());
-          entriesWhenClosed_ = Find<QComboBox>(target, "组合框1")->count();
+          entriesWhenClosed_ = Find<QComboBox>(target, kProducts)->count();
           if (closing == Closing::Esc) {
             QTest::keyClick(target, Qt::Key_Escape);
           } else {
@@ -52,7 +53,7 @@ class WindowClosingTest : public testing::WindowTest {
   void ExpectClosedMidwayAndFreedAfterwards(const QPointer<QWidget>& window) {
     EXPECT_TRUE(closedMidway_);
     EXPECT_FALSE(window.isNull()) << "freed under its handler";
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); }, testing::kHangMs));
   }
 
   int entriesWhenClosed_ = -1;
@@ -68,7 +69,7 @@ TEST_F(WindowClosingTest, MainWindowClosedWhileTheRefreshLists) {
   bool outlivedTheRefresh = false;
   QTimer::singleShot(0, [&] {
     CloseAtNextDispatch(window, Closing::Esc);
-    QTest::mouseClick(Find<QWidget>(window, "图片框1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QWidget>(window, main_window::kRefreshPicture), Qt::LeftButton);
     outlivedTheRefresh = !window.isNull();
   });
   EXPECT_EQ(RunProgram(), 0);
@@ -79,17 +80,6 @@ TEST_F(WindowClosingTest, MainWindowClosedWhileTheRefreshLists) {
   EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(WindowClosingTest, PlanWindowClosedWhileItsListRefillsAfterACreation) {
-  const QPointer<QWidget> window = OpenFromMenu();
-  ASSERT_FALSE(window.isNull());
-  TypeId(static_cast<plans::PlanWindow*>(window.data()), "5");
-  CloseAtNextDispatch(window, Closing::Esc);
-  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
-  EXPECT_EQ(entriesWhenClosed_, 3);
-  EXPECT_TRUE(std::filesystem::is_directory(ProductPath(u8"5")));
-  ExpectClosedMidwayAndFreedAfterwards(window);
-}
-
 // The closed window still finishes its creation; the menu item opens a new window.
 TEST_F(WindowClosingTest, TheMenuItemOpensANewPlanWindowWhileAClosedOneFinishes) {
   const QPointer<QWidget> window = OpenFromMenu();
@@ -98,25 +88,47 @@ TEST_F(WindowClosingTest, TheMenuItemOpensANewPlanWindowWhileAClosedOneFinishes)
   CloseAtNextDispatch(window, Closing::Esc);
   QMetaObject::invokeMethod(
       qApp, [this] { PlanMenuItem()->trigger(); }, Qt::QueuedConnection);
-  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, plan_window::kCreateButton), Qt::LeftButton);
   ExpectClosedMidwayAndFreedAfterwards(window);
   ASSERT_EQ(PlanWindows().size(), 1);
-  EXPECT_EQ(Find<QComboBox>(PlanWindows().front(), "组合框1")->count(), 4);
+  EXPECT_EQ(Find<QComboBox>(PlanWindows().front(), kProducts)->count(), 4);
 }
 
-TEST_F(WindowClosingTest, PlanWindowClosedWhileItsListRefillsAfterADeletion) {
+// A creation closed by Esc, and a deletion closed by the title bar's button once its
+// question is answered (the window's shortcuts wait for it to be active again).
+struct PlanClosing {
+  const char* name;
+  const char* id;
+  const char* button;
+  Closing closing;
+  const char* question;  // or nothing
+  bool productAfterwards;
+};
+
+class PlanWindowClosingTest : public WindowClosingTest,
+                              public ::testing::WithParamInterface<PlanClosing> {};
+
+TEST_P(PlanWindowClosingTest, ClosedWhileItsListRefills) {
+  const PlanClosing& c = GetParam();
   const QPointer<QWidget> window = OpenFromMenu();
   ASSERT_FALSE(window.isNull());
-  TypeId(static_cast<plans::PlanWindow*>(window.data()), "1");
+  TypeId(static_cast<plans::PlanWindow*>(window.data()), c.id);
   MessageAnswerer answerer({QMessageBox::Yes});
-  // The window's shortcuts wait for it to be active again after the question.
-  CloseAtNextDispatch(window, Closing::CloseButton);
-  QTest::mouseClick(Find<QPushButton>(window, "按钮2"), Qt::LeftButton);
-  EXPECT_EQ(answerer.texts(), QStringList{"删除数据不可恢复请谨慎操作"});
+  CloseAtNextDispatch(window, c.closing);
+  QTest::mouseClick(Find<QPushButton>(window, c.button), Qt::LeftButton);
+  EXPECT_EQ(answerer.texts(), c.question ? QStringList{c.question} : QStringList{});
   EXPECT_EQ(entriesWhenClosed_, 3);
-  EXPECT_FALSE(std::filesystem::exists(ProductPath(u8"1")));
+  EXPECT_EQ(std::filesystem::is_directory(StoragePath() / c.id), c.productAfterwards);
   ExpectClosedMidwayAndFreedAfterwards(window);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CreationAndDeletion, PlanWindowClosingTest,
+    ::testing::Values(PlanClosing{"AfterACreation", "5", plan_window::kCreateButton, Closing::Esc,
+                                  nullptr, true},
+                      PlanClosing{"AfterADeletion", "1", plan_window::kDeleteButton,
+                                  Closing::CloseButton, "删除数据不可恢复请谨慎操作", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The menu's handler runs while the new plan window lists the products. The program
 // goes on with the plan window and ends when that one closes.
@@ -124,15 +136,21 @@ TEST_F(WindowClosingTest, MainWindowClosedWhileThePlanWindowItOpensLists) {
   const QPointer<QWidget> window = mainWindow_.data();
   bool outlivedTheMenuHandler = false;
   int planEntries = -1;
+  // Once the main window is freed, the program still runs with the plan window: read
+  // its list and close it. A program that ended with the main window never gets here.
+  QTimer planWindowUp;
+  planWindowUp.setInterval(10);
+  QObject::connect(&planWindowUp, &QTimer::timeout, [&] {
+    if (!window.isNull() || PlanWindows().size() != 1) return;
+    planWindowUp.stop();
+    planEntries = Find<QComboBox>(PlanWindows().front(), kProducts)->count();
+    PlanWindows().front()->close();
+  });
   QTimer::singleShot(0, [&] {
     CloseAtNextDispatch(window, Closing::CloseButton);
     PlanMenuItem()->trigger();
     outlivedTheMenuHandler = !window.isNull();
-  });
-  QTimer::singleShot(300, [&] {
-    if (PlanWindows().size() != 1) return;
-    planEntries = Find<QComboBox>(PlanWindows().front(), "组合框1")->count();
-    PlanWindows().front()->close();
+    planWindowUp.start();
   });
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(entriesWhenClosed_, 3);

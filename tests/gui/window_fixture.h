@@ -13,7 +13,9 @@
 #include <filesystem>
 
 #include "app/start_program.h"
+#include "gui/controls.h"
 #include "gui/qt_printing.h"
+#include "gui/waiting.h"
 #include "plans/plan_window.h"
 #include "platform/curl_http_transport.h"
 #include "platform/curl_plain_fetch.h"
@@ -67,7 +69,7 @@ class WindowTest : public ::testing::Test {
     QAction* menu = bar->actions().front();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
     QMenu* items = menu->menu();
-    EXPECT_TRUE(QTest::qWaitFor([items] { return items->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([items] { return items->isVisible(); }, testing::kHangMs));
     QAction* item = items->actions().front();
     QTest::mouseClick(items, Qt::LeftButton, {}, items->actionGeometry(item).center());
     if (PlanWindows().empty()) return nullptr;
@@ -92,7 +94,7 @@ class WindowTest : public ::testing::Test {
 
   // Types into the plan window's editable product box, replacing what it held.
   void TypeId(plans::PlanWindow* window, const QString& id) {
-    auto* products = Find<QComboBox>(window, "组合框1");
+    auto* products = Find<QComboBox>(window, controls::kProducts);
     products->lineEdit()->clear();
     QTest::keyClicks(products->lineEdit(), id);
   }
@@ -108,7 +110,7 @@ class WindowTest : public ::testing::Test {
   static void Pick(QComboBox* combo, int index) {
     combo->showPopup();
     QAbstractItemView* list = combo->view();
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, testing::kHangMs));
     list->setCurrentIndex(list->model()->index(index, 0));
     QTest::keyClick(list, Qt::Key_Return);
   }

@@ -120,8 +120,10 @@ TEST_F(PlainFetchTest, AStalledServerEndsTheWait) {
 TEST_F(PlainFetchTest, AFetchPastItsWholeTimeGivesNothing) {
   platform::CurlPlainFetch hurried(
       {.trustedAuthoritiesPem = {}, .phaseLimitMs = 1000, .totalLimitMs = 1000});
-  EXPECT_EQ(hurried.FetchUrlBytes(TextView::Raw(server.Url("/hop/5"))),
-            Bytes(std::string("\x89PNG\0\x01", 6)));  // one slow hop fits the time
+  // A redirect answered at once fits the time; the slow ones take longer than it
+  // however fast the machine, without a silence that reaches the phase limit.
+  EXPECT_EQ(hurried.FetchUrlBytes(TextView::Raw(server.Url("/moved"))),
+            Bytes(std::string("\x89PNG\0\x01", 6)));
   for (const char* path : {"/trickle", "/hop/1"}) {
     EXPECT_TRUE(hurried.FetchUrlBytes(TextView::Raw(server.Url(path))).empty()) << path;
   }

@@ -2,8 +2,11 @@
 // and what the text becomes in code page 936.
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
 #include <unicode/ucnv.h>
 #include <unicode/uenum.h>
+#endif
 
 #include <string>
 
@@ -71,8 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A page may name its charset by any name of ICU's table of converters and their aliases.
 // ICU 72 with all its data, as Debian builds it, reads text in 1233 of the table's 1666
-// names; the table also names converters that its data leaves out. The Windows program
-// ships ICU's data cut down to the converters and the table: it must read the same names.
+// names (counted with Debian's ICU, the source the Windows ICU is built from); the table
+// also names converters that its data leaves out. The Windows program ships ICU's data
+// cut down to the converters and the table: a converter or alias cut too many reads fewer
+// names. The Linux program reads with Debian's whole data, where the count would check
+// only the machine.
+#ifdef _WIN32
 TEST(CharsetNames, EveryNameThatIcuReadsWithAllItsDataIsRead) {
   constexpr int kNamesRead = 1233;
   UErrorCode status = U_ZERO_ERROR;
@@ -95,6 +102,7 @@ TEST(CharsetNames, EveryNameThatIcuReadsWithAllItsDataIsRead) {
   EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
   EXPECT_EQ(namesRead, kNamesRead) << "converters that read no text:" << unread;
 }
+#endif
 
 }  // namespace
 }  // namespace veltrano

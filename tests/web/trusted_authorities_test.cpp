@@ -1,9 +1,9 @@
 // Given certificate authorities are the only ones trusted, also when the system's store
 // trusts the server's: that store is replaced, for this test alone, in a mount namespace
-// of its own (which needs root; the test is skipped without).
+// of its own (the test is skipped where the system gives none, without root and without
+// user namespaces).
 
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include "platform/curl_library.h"
 #include "platform/curl_plain_fetch.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/own_mount_namespace.h"
 #include "web/http_access.h"
 
 namespace veltrano {
@@ -28,9 +29,7 @@ constexpr int kCannotIsolate = 77;
 int InOwnMountNamespace(const std::function<int()>& check) {
   const pid_t child = fork();
   if (child == 0) {
-    const bool isolated = unshare(CLONE_NEWNS) == 0 &&
-                          mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    _exit(isolated ? check() : kCannotIsolate);
+    _exit(testing::EnterOwnMountNamespace() ? check() : kCannotIsolate);
   }
   int status = 0;
   waitpid(child, &status, 0);
