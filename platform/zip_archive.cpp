@@ -293,6 +293,8 @@ ZipWriteResult WriteZip(NewFile& file, std::span<const ZipEntryName> names, ZipF
 }
 
 std::unique_ptr<ZipReader> OpenZip(SeekableFile& file) {
+  // libzip takes an empty file for an empty zip: no program writes one so.
+  if (file.Size() == 0) return nullptr;
   auto archive = std::make_unique<ArchiveFile>(file);
   zip_t* zip = OpenArchive(*archive, ZIP_RDONLY);
   if (zip == nullptr) return nullptr;

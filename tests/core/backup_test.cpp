@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/stored_text.h"
@@ -150,6 +151,197 @@ TEST_F(BackupTest, NamesAreUtf8UnderTheStorageFolderWithoutTheLockOrLeftovers) {
     EXPECT_EQ(name.find("loose"), std::string::npos) << name;
   }
 }
+
+// What stands in the run folder, the store left out: the zip and any temporary.
+std::vector<std::string> BesideTheStore(const fs::path& runFolder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(runFolder)) {
+    const std::u8string name = entry.path().filename().u8string();
+    if (name != u8"baobeishuju") names.emplace_back(name.begin(), name.end());
+  }
+  return names;
+}
+
+// A disk that fills up after a number of bytes.
+class FullDisk final : public testing::ForwardingFileSystem {
+ public:
+  std::uint64_t room = 0;
+
+  std::unique_ptr<platform::NewFile> CreateBeside(TextView path) override {
+    std::unique_ptr<platform::NewFile> file = real_.CreateBeside(path);
+    return file ? std::make_unique<Filling>(std::move(file), room) : nullptr;
+  }
+
+ private:
+  class Filling final : public platform::NewFile {
+   public:
+    Filling(std::unique_ptr<platform::NewFile> real, std::uint64_t room)
+        : real_(std::move(real)), room_(room) {}
+    std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<char> into) override {
+      return real_->ReadAt(offset, into);
+    }
+    std::uint64_t Size() override { return real_->Size(); }
+    bool WriteAt(std::uint64_t offset, std::string_view bytes) override {
+      return offset + bytes.size() <= room_ && real_->WriteAt(offset, bytes);
+    }
+    bool Keep() override { return real_->Keep(); }
+
+   private:
+    std::unique_ptr<platform::NewFile> real_;
+    std::uint64_t room_;
+  };
+};
+
+using FullDiskBackupTest = BackupFixture<FullDisk>;
+
+TEST_F(FullDiskBackupTest, AFullDiskLeavesNoZipAndNoTemporary) {
+  FillStore();
+  WriteDisk(ZipPath(), "an older backup");
+  files_.room = 2000;
+  const BackupOutcome outcome = BackUpStore(store(), ZipText(), progress_);
+  EXPECT_EQ(outcome.status, BackupStatus::CannotWrite);
+  const std::u8string zipName = ZipPath().filename().u8string();
+  EXPECT_EQ(BesideTheStore(runFolder_.path()),
+            std::vector<std::string>{std::string(zipName.begin(), zipName.end())});
+  EXPECT_EQ(ReadDisk(ZipPath()), "an older backup");
+}
+
+using FailingBackupTest = BackupFixture<testing::FailingFileSystem>;
+
+TEST_F(FailingBackupTest, ARecordThatCannotBeReadLeavesNoZipAndIsNamed) {
+  FillStore();
+  files_.failReadsOf = Cp936(u8"abc/推广计划备忘.txt").raw();
+  const BackupOutcome outcome = BackUpStore(store(), ZipText(), progress_);
+  EXPECT_EQ(outcome.status, BackupStatus::CannotRead);
+  EXPECT_EQ(outcome.failedPath, Cp936(u8"abc/推广计划备忘.txt"));
+  EXPECT_TRUE(BesideTheStore(runFolder_.path()).empty());
+}
+
+TEST_F(BackupTest, AFolderThatTakesNoFileLeavesNothing) {
+  FillStore();
+  WriteDisk(runFolder_.path() / "file", "");
+  const Text insideAFile = runFolder_.text() + Ascii("/file/backup.zip");
+  EXPECT_EQ(BackUpStore(store(), insideAFile, progress_).status, BackupStatus::CannotCreate);
+  EXPECT_EQ(BesideTheStore(runFolder_.path()), std::vector<std::string>{"file"});
+}
+
+TEST_F(BackupTest, ACancelAtAnyPointLeavesNothing) {
+  FillStore();
+  int allowed = 0;
+  for (;; ++allowed) {
+    int calls = 0;
+    progress_.goOn = [&] { return calls++ < allowed; };
+    const BackupOutcome outcome = BackUpStore(store(), ZipText(), progress_);
+    if (outcome.status == BackupStatus::Written) break;
+    ASSERT_EQ(outcome.status, BackupStatus::Cancelled) << allowed;
+    ASSERT_TRUE(BesideTheStore(runFolder_.path()).empty()) << allowed;
+  }
+  EXPECT_GE(allowed, 4);
+}
+
+TEST_F(BackupTest, AZipInsideAProductFolderIsRefusedAndOneBesideTheProductsIsNot) {
+  FillStore();
+  const auto before = TreeSnapshot(runFolder_.path());
+  for (const char8_t* place : {u8"abc/备份.zip", u8"ABC/备份.zip", u8"abc/inner/备份.zip"}) {
+    EXPECT_EQ(BackUpStore(store(), store().root + Cp936(place), progress_).status,
+              BackupStatus::RefusedPlace);
+  }
+  EXPECT_EQ(BackUpStore(store(), store().root + Ascii("a|b.zip"), progress_).status,
+            BackupStatus::RefusedPlace);
+  EXPECT_EQ(TreeSnapshot(runFolder_.path()), before);
+  EXPECT_EQ(BackUpStore(store(), store().root + Cp936(u8"备份.zip"), progress_).status,
+            BackupStatus::Written);
+}
+
+// An append waits for the backup to have read the product's files, so the zip holds
+// the record and its log as they stood together: each file is opened while the folder's
+// lock is held, and another writer started meanwhile finishes only afterwards.
+class LockWatchingFiles final : public testing::ForwardingFileSystem {
+ public:
+  std::function<void(TextView)> opening;
+
+  platform::OpenedFile OpenFile(TextView path) override {
+    opening(path);
+    return real_.OpenFile(path);
+  }
+};
+
+using LockedBackupTest = BackupFixture<LockWatchingFiles>;
+
+TEST_F(LockedBackupTest, EachProductsFilesAreReadUnderItsLockSoAnAppendWaits) {
+  FillStore();
+  const std::string titlesBefore = ReadDisk(ProductPath(u8"abc") / Native(u8"标题.txt"));
+  const std::string logBefore = ReadDisk(ProductPath(u8"abc") / Native(u8"操作日志.txt"));
+  platform::NativeFileSystem otherFiles;
+  std::thread appender;
+  std::vector<std::string> unlocked;
+  files_.opening = [&](TextView path) {
+    const std::string utf8 = platform::Utf8FromStored(path);
+    const fs::path file = fs::path(std::u8string(utf8.begin(), utf8.end()));
+    if (!testing::IsLocked(file.parent_path() / "veltrano.lock")) unlocked.push_back(utf8);
+    if (!appender.joinable() && utf8.find("/abc/") != std::string::npos) {
+      appender = std::thread([&] {
+        const Store other{otherFiles, clock_, store().root};
+        AppendRecord(other, Text("abc"), Text("meanwhile"), RecordKind::Titles);
+      });
+    }
+  };
+  ASSERT_EQ(BackUpStore(store(), ZipText(), progress_).status, BackupStatus::Written);
+  appender.join();
+  EXPECT_TRUE(unlocked.empty()) << unlocked.front();
+  const auto entries = ZipEntries(files_, ZipText());
+  EXPECT_EQ(entries.at(reinterpret_cast<const char*>(u8"baobeishuju/abc/标题.txt")), titlesBefore);
+  EXPECT_EQ(entries.at(reinterpret_cast<const char*>(u8"baobeishuju/abc/操作日志.txt")), logBefore);
+  EXPECT_NE(ReadDisk(ProductPath(u8"abc") / Native(u8"标题.txt")), titlesBefore);
+}
+
+#ifndef _WIN32
+// What other programs show of the zip's names: Python's zipfile and Info-ZIP's unzip.
+std::string Output(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char piece[4096];
+  while (const std::size_t read = std::fread(piece, 1, sizeof piece, pipe))
+    output.append(piece, read);
+  EXPECT_EQ(::pclose(pipe), 0) << command;
+  return output;
+}
+
+TEST_F(BackupTest, OtherProgramsReadTheNamesAsChinese) {
+  FillStore();
+  ASSERT_EQ(BackUpStore(store(), ZipText(), progress_).status, BackupStatus::Written);
+  const std::string zip = ZipPath().string();
+  const std::string python = Output(
+      "python3 -c 'import sys, zipfile; [print(n) for n in "
+      "zipfile.ZipFile(sys.argv[1]).namelist()]' '" +
+      zip + "'");
+  const std::string unzip = Output("LC_ALL=C.UTF-8 unzip -l '" + zip + "'");
+  for (const char8_t* name :
+       {u8"baobeishuju/宝贝一/标题.txt", u8"baobeishuju/ＡＢＣ１２３/操作日志.txt",
+        u8"baobeishuju/abc/说明.txt"}) {
+    EXPECT_NE(python.find(reinterpret_cast<const char*>(name)), std::string::npos) << python;
+    EXPECT_NE(unzip.find(reinterpret_cast<const char*>(name)), std::string::npos) << unzip;
+  }
+}
+
+// A store brought from Windows names its entries in code page 936 bytes on Linux: they go
+// into the zip under their Chinese names, and come back under their proper ones.
+TEST_F(BackupTest, Cp936ByteNamesGoInAsChineseAndComeBackUnderUtf8Names) {
+  const std::string product = "\xB1\xA6\xB1\xB4";     // 宝贝
+  const std::string titles = "\xB1\xEA\xCC\xE2.txt";  // 标题.txt
+  fs::create_directory(StoragePath() / product);
+  WriteDisk(StoragePath() / product / titles, "\r\n\r\nold entry");
+  ASSERT_EQ(BackUpStore(store(), ZipText(), progress_).status, BackupStatus::Written);
+  const auto entries = ZipEntries(files_, ZipText());
+  EXPECT_EQ(entries.at(reinterpret_cast<const char*>(u8"baobeishuju/宝贝/标题.txt")),
+            "\r\n\r\nold entry");
+
+  fs::remove_all(StoragePath());
+  fs::create_directory(StoragePath());
+  ASSERT_EQ(RestoreStore(store(), ZipText(), progress_).status, RestoreStatus::Restored);
+  EXPECT_EQ(ReadDisk(ProductPath(u8"宝贝") / Native(u8"标题.txt")), "\r\n\r\nold entry");
+}
+#endif
 
 }  // namespace
 }  // namespace veltrano

@@ -24,7 +24,18 @@ struct ZipBytesEntry {
 };
 
 inline ZipBytesEntry ZipFile(std::string name, std::string content) {
-  return {std::move(name), std::move(content)};
+  ZipBytesEntry entry;
+  entry.name = std::move(name);
+  entry.content = std::move(content);
+  return entry;
+}
+
+// A name as Windows' compressed folders write it: code page 936 bytes, no UTF-8 flag.
+inline ZipBytesEntry ZipFileWithoutUtf8Flag(std::string name, std::string content) {
+  ZipBytesEntry entry = ZipFile(std::move(name), std::move(content));
+  entry.utf8Flag = false;
+  entry.unixMode = 0;
+  return entry;
 }
 
 namespace zip_bytes_detail {
