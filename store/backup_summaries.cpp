@@ -39,7 +39,7 @@ std::u8string_view ChangeText(FileChange change) {
     case FileChange::Unchanged:
       return u8"未变";
     case FileChange::Kept:
-      return u8"两边不同，保留本机文件";
+      return u8"保留本机（两边不同，本机文件不变）";
     case FileChange::Failed:
       return u8"失败（无法读取或写入本机文件）";
   }

@@ -1,8 +1,13 @@
 #include "store/restore.h"
 
 #include <array>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "platform/stored_text.h"
 #include "platform/zip_archive.h"
@@ -123,6 +128,122 @@ FileChange RestoreFile(const Store& store, platform::LockedFolder& folder, TextV
   return folder.AppendFile(entry.fileName, pieces) ? plan.change : FileChange::Failed;
 }
 
+// A product's entries as read from the zip, each its bytes or nothing when damaged.
+struct ProductJob {
+  std::size_t product = 0;
+  std::vector<std::optional<std::string>> bytes;  // in the order of the product's files
+  std::uint64_t size = 0;
+};
+
+struct ProductResult {
+  bool created = false;
+  std::vector<RestoredFile> files;
+  std::vector<RefusedEntry> damaged;
+};
+
+// One product restored, under its lock: created when missing, as 创建 makes it (its id
+// checked by the same rules; the log's line of its creation is the restore's own), each
+// file joined to this side's, then the restore's line in its log when anything changed.
+ProductResult RestoreProduct(const Store& store, const ProductEntries& product,
+                             const ProductJob& job) {
+  ProductResult result;
+  const Text folder = store.root + product.id;
+  bool changed = false;
+  if (store.files.Kind(folder) == platform::EntryKind::Missing) {
+    result.created = store.files.CreateFolder(folder);
+    changed = result.created;
+  }
+  const std::unique_ptr<platform::LockedFolder> locked =
+      store.files.LockFolder(folder + kPathSeparator, kProductLockName);
+  for (std::size_t at = 0; at < product.files.size(); ++at) {
+    const FileEntry& entry = product.files[at];
+    if (!job.bytes[at]) {
+      result.damaged.push_back(
+          {platform::Utf8FromStored(product.id + kPathSeparator + entry.fileName),
+           Refusal::Damaged});
+      continue;
+    }
+    const FileChange change =
+        locked ? RestoreFile(store, *locked, folder + kPathSeparator + entry.fileName, entry,
+                             *job.bytes[at])
+               : FileChange::Failed;
+    changed = changed || change == FileChange::Created || change == FileChange::Extended ||
+              change == FileChange::Merged;
+    result.files.push_back({product.id, entry.fileName, change});
+  }
+  if (changed && locked) AppendLogLine(store, *locked, platform::Cp936(u8"从备份恢复"));
+  return result;
+}
+
+// Products restored on threads of their own while the zip is read on, since each append
+// waits for the disk twice: the waits of several overlap, where the file system commits
+// them together. The entries read but not yet restored are held up to a bound.
+class ProductRestorers final {
+ public:
+  static constexpr std::size_t kThreads = 8;
+  static constexpr std::uint64_t kHeldBytes = 32 * 1024 * 1024;
+
+  ProductRestorers(const Store& store, const std::vector<ProductEntries>& products)
+      : store_(store), products_(products), results_(products.size()) {
+    for (std::size_t thread = 0; thread < kThreads; ++thread)
+      threads_.emplace_back([this] { Work(); });
+  }
+  ~ProductRestorers() { Finish(); }
+
+  // Waits while the entries held would grow past the bound; one product is always taken.
+  void WaitForRoom(std::uint64_t size) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return held_ == 0 || held_ + size <= kHeldBytes; });
+  }
+  void Add(ProductJob job) {
+    std::lock_guard lock(mutex_);
+    held_ += job.size;
+    jobs_.push_back(std::move(job));
+    changed_.notify_all();
+  }
+  // Once every product added is restored: their results, in the products' order.
+  std::vector<std::optional<ProductResult>> Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      ending_ = true;
+      changed_.notify_all();
+    }
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
+    return std::move(results_);
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      ProductJob job;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ending_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      ProductResult result = RestoreProduct(store_, products_[job.product], job);
+      std::lock_guard lock(mutex_);
+      results_[job.product] = std::move(result);
+      held_ -= job.size;
+      changed_.notify_all();
+    }
+  }
+
+  const Store& store_;
+  const std::vector<ProductEntries>& products_;
+  std::vector<std::optional<ProductResult>> results_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<ProductJob> jobs_;
+  std::uint64_t held_ = 0;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+};
+
 }  // namespace
 
 RestoreOutcome RestoreStore(const Store& store, TextView zipPath, RestoreProgress& progress) {
@@ -137,52 +258,35 @@ RestoreOutcome RestoreStore(const Store& store, TextView zipPath, RestoreProgres
   std::size_t entryCount = 0;
   for (const ProductEntries& product : products) entryCount += product.files.size();
 
+  // The zip is read here alone, and the window told here alone, on the caller's thread.
+  ProductRestorers restorers(store, products);
   std::size_t entriesDone = 0;
-  for (const ProductEntries& product : products) {
-    if (!progress.Restoring(product.id, entriesDone, entryCount)) {
-      outcome.status = RestoreStatus::Cancelled;
-      return outcome;
-    }
-    const Text folder = store.root + product.id;
-    bool changed = false;
-    if (store.files.Kind(folder) == platform::EntryKind::Missing) {
-      // As 创建 makes it, its id checked by the same rules; the log's line of its
-      // creation is the restore's own below.
-      if (!store.files.CreateFolder(folder)) {
-        for (const FileEntry& entry : product.files)
-          outcome.files.push_back({product.id, entry.fileName, FileChange::Failed});
-        entriesDone += product.files.size();
-        continue;
-      }
-      outcome.createdProducts.push_back(product.id);
-      changed = true;
-    }
-    const std::unique_ptr<platform::LockedFolder> locked =
-        store.files.LockFolder(folder + kPathSeparator, kProductLockName);
-    for (const FileEntry& entry : product.files) {
-      if (&entry != &product.files.front() &&
-          !progress.Restoring(product.id, entriesDone, entryCount)) {
-        outcome.status = RestoreStatus::Cancelled;
-        break;
-      }
+  for (std::size_t product = 0;
+       product < products.size() && outcome.status == RestoreStatus::Restored; ++product) {
+    ProductJob job{product, {}, 0};
+    for (const FileEntry& entry : products[product].files) job.size += entry.size;
+    restorers.WaitForRoom(job.size);
+    for (const FileEntry& entry : products[product].files) {
+      if (!progress.Restoring(products[product].id, entriesDone, entryCount)) break;
       ++entriesDone;
-      const std::optional<std::string> backup = ReadEntry(*zip, entry);
-      if (!backup) {
-        outcome.refused.push_back(
-            {platform::Utf8FromStored(product.id + kPathSeparator + entry.fileName),
-             Refusal::Damaged});
-        continue;
-      }
-      const FileChange change =
-          locked ? RestoreFile(store, *locked, folder + kPathSeparator + entry.fileName, entry,
-                               *backup)
-                 : FileChange::Failed;
-      changed = changed || change == FileChange::Created || change == FileChange::Extended ||
-                change == FileChange::Merged;
-      outcome.files.push_back({product.id, entry.fileName, change});
+      job.bytes.push_back(ReadEntry(*zip, entry));
     }
-    if (changed && locked) AppendLogLine(store, *locked, platform::Cp936(u8"从备份恢复"));
-    if (outcome.status == RestoreStatus::Cancelled) return outcome;
+    if (products[product].files.empty() &&
+        !progress.Restoring(products[product].id, entriesDone, entryCount)) {
+      outcome.status = RestoreStatus::Cancelled;
+    } else if (job.bytes.size() < products[product].files.size()) {
+      outcome.status = RestoreStatus::Cancelled;  // the product half read stays as it is
+    } else {
+      restorers.Add(std::move(job));
+    }
+  }
+  std::vector<std::optional<ProductResult>> results = restorers.Finish();
+  for (std::size_t product = 0; product < results.size(); ++product) {
+    const std::optional<ProductResult>& result = results[product];
+    if (!result) continue;
+    if (result->created) outcome.createdProducts.push_back(products[product].id);
+    outcome.files.insert(outcome.files.end(), result->files.begin(), result->files.end());
+    outcome.refused.insert(outcome.refused.end(), result->damaged.begin(), result->damaged.end());
   }
   return outcome;
 }
