@@ -18,7 +18,8 @@ class RestoreProgress {
   virtual ~RestoreProgress() = default;
 
   // Before each entry of the zip: its product, and how many entries came before it of
-  // how many there are. False ends the restore there; what was restored stays.
+  // how many there are. False ends the restore there: the products read whole before it
+  // are restored, the product it stops in is left as it is.
   virtual bool Restoring(TextView productId, std::size_t entriesDone, std::size_t entryCount) = 0;
 };
 
@@ -80,8 +81,10 @@ struct RestoreOutcome {
 // the log is taken only when missing or extended; when it differs otherwise, this side's
 // stays (Kept). Every write is the locked, replacing append of LockedFolder; a product
 // that changed gets one line in its log saying it was restored. Hostile entries are
-// refused and listed, the rest restored; nothing is written outside the store, and no
-// more than one record's bytes are held at a time.
+// refused and listed, the rest restored; nothing is written outside the store. Products
+// are written on threads of their own while the zip is read on; the entries read and not
+// yet written are held up to 32 MB (a larger record alone), and `progress` is told on the
+// caller's thread.
 RestoreOutcome RestoreStore(const Store& store, TextView zipPath, RestoreProgress& progress);
 
 // What the window shows afterwards, in UTF-8 for the screen: what was created,

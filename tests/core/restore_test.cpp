@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,7 +39,11 @@ std::string Utf8(std::u8string_view text) {
 
 class Progress final : public RestoreProgress {
  public:
-  bool Restoring(TextView, std::size_t, std::size_t) override { return true; }
+  std::size_t stopAt = SIZE_MAX;  // entries
+
+  bool Restoring(TextView, std::size_t entriesDone, std::size_t) override {
+    return entriesDone < stopAt;
+  }
 };
 
 class RestoreTest : public testing::StoreFixture<> {
@@ -269,6 +274,22 @@ TEST_F(RestoreTest, AZipCutShortOrNoZipAtAllRestoresNothing) {
   }
   EXPECT_EQ(RestoreStore(store(), runFolder_.text() + Ascii("/missing.zip"), progress_).status,
             RestoreStatus::CannotOpen);
+}
+
+TEST_F(RestoreTest, ACancelKeepsTheProductsReadWholeBeforeItAndLeavesTheOneItStopsIn) {
+  progress_.stopAt = 3;
+  const RestoreOutcome outcome = Restore({
+      ZipFile("baobeishuju/a/x.txt", "a"),
+      ZipFile("baobeishuju/a/y.txt", "a"),
+      ZipFile("baobeishuju/b/x.txt", "b"),
+      ZipFile("baobeishuju/b/y.txt", "b"),
+      ZipFile("baobeishuju/c/x.txt", "c"),
+  });
+  EXPECT_EQ(outcome.status, RestoreStatus::Cancelled);
+  EXPECT_EQ(ReadDisk(ProductPath(u8"a") / "y.txt"), "a");
+  EXPECT_FALSE(fs::exists(ProductPath(u8"b")));
+  EXPECT_FALSE(fs::exists(ProductPath(u8"c")));
+  EXPECT_EQ(outcome.files.size(), 2u);
 }
 
 }  // namespace
