@@ -94,6 +94,12 @@ class BackupFixture : public testing::StoreFixture<Files> {
 
 using BackupTest = BackupFixture<>;
 
+// A path below a folder as TreeSnapshot names it, with the system's separators.
+std::string SnapshotName(std::u8string_view relative) {
+  const std::u8string name = fs::path(relative).make_preferred().u8string();
+  return std::string(name.begin(), name.end());
+}
+
 // The log as it was, with the restore's line after it.
 std::string RestoredLog(const std::string& log) {
   return log + "\r\n" + std::string(kJan5Stamp) + std::string(10, ' ') +
@@ -124,8 +130,8 @@ TEST_F(BackupTest, ARoundTripBringsEveryFileBackByteForByte) {
     if (name.ends_with(reinterpret_cast<const char*>(u8"操作日志.txt"))) entry = RestoredLog(entry);
   }
   // The empty product gains a log: it was created.
-  before[reinterpret_cast<const char*>(u8"空/操作日志.txt")] = "file " + RestoredLog("");
-  before[reinterpret_cast<const char*>(u8"空/veltrano.lock")] = "file ";
+  before[SnapshotName(u8"空/操作日志.txt")] = "file " + RestoredLog("");
+  before[SnapshotName(u8"空/veltrano.lock")] = "file ";
   EXPECT_EQ(TreeSnapshot(StoragePath()), before);
 }
 

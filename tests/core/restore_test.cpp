@@ -37,6 +37,11 @@ std::string Utf8(std::u8string_view text) {
   return std::string(text.begin(), text.end());
 }
 
+// A path below a folder as TreeSnapshot names it, with the system's separators.
+std::string SnapshotName(std::u8string_view relative) {
+  return Utf8(fs::path(relative).make_preferred().u8string());
+}
+
 class Progress final : public RestoreProgress {
  public:
   std::size_t stopAt = SIZE_MAX;  // entries
@@ -228,19 +233,18 @@ TEST_F(RestoreTest, AHostileEntryIsRefusedAndListedAndTheRestIsRestored) {
 
     ASSERT_EQ(outcome.refused.size(), 1u);
     EXPECT_EQ(outcome.refused[0].why, c.why);
-    expected[Utf8(u8"baobeishuju/good")] = "folder";
-    expected[Utf8(u8"baobeishuju/good/标题.txt")] = "file " + good;
-    expected[Utf8(u8"baobeishuju/good/操作日志.txt")] = "file " + kRestoredLine;
-    expected[Utf8(u8"baobeishuju/good/veltrano.lock")] = "file ";
+    expected[SnapshotName(u8"baobeishuju/good")] = "folder";
+    expected[SnapshotName(u8"baobeishuju/good/标题.txt")] = "file " + good;
+    expected[SnapshotName(u8"baobeishuju/good/操作日志.txt")] = "file " + kRestoredLine;
+    expected[SnapshotName(u8"baobeishuju/good/veltrano.lock")] = "file ";
     // What the sound entries beside the hostile one bring.
-    for (const char* product : {"p", "q"}) {
+    for (const char8_t* product : {u8"p", u8"q"}) {
       if (fs::exists(StoragePath() / product)) {
         for (const auto& entry : fs::recursive_directory_iterator(StoragePath() / product)) {
-          const std::u8string name =
-              entry.path().lexically_relative(runFolder_.path()).generic_u8string();
+          const std::u8string name = entry.path().lexically_relative(runFolder_.path()).u8string();
           expected.try_emplace(std::string(name.begin(), name.end()), "");
         }
-        expected[std::string("baobeishuju/") + product] = "folder";
+        expected[SnapshotName(u8"baobeishuju/" + std::u8string(product))] = "folder";
       }
     }
     auto after = TreeSnapshot(runFolder_.path());
