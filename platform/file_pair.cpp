@@ -30,7 +30,7 @@ std::optional<bool> BeginsWith(system::Handle file, system::Handle prefix,
              std::equal(wanted.begin(), wanted.begin() + *count, found.begin());
     at += count.value_or(0);
   }
-  if (!system::Rewind(file) || !system::Rewind(prefix)) return std::nullopt;
+  if (!system::SeekTo(file, 0) || !system::SeekTo(prefix, 0)) return std::nullopt;
   return begins;
 }
 

@@ -6,6 +6,7 @@
 // 936 bytes a store brought over from Windows names an entry with), UTF-16 on Windows.
 // Tests pass in fakes that fail on demand.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,6 +69,28 @@ struct OpenedFile {
   std::unique_ptr<FileStream> stream;
 };
 
+// A file read at any offset: a zip's directory lies at its end.
+class SeekableFile {
+ public:
+  virtual ~SeekableFile() = default;
+
+  // The bytes from `offset` on into `into`: how many, 0 at the end, nothing when the
+  // read failed.
+  virtual std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<char> into) = 0;
+  virtual std::uint64_t Size() = 0;
+};
+
+// A file made under a temporary name beside the path it is to have, read and written at
+// any offset (a zip's headers are written again after their entries). Only Keep gives
+// it its name; let go without, or when Keep fails, the temporary goes.
+class NewFile : public SeekableFile {
+ public:
+  // All of `bytes` at `offset`; false when the disk took them not.
+  virtual bool WriteAt(std::uint64_t offset, std::string_view bytes) = 0;
+  // On the disk, then renamed over its path, replacing a file there.
+  virtual bool Keep() = 0;
+};
+
 // One FileSystem may be used from two threads at once, as the find window's search
 // thread and the windows' thread use the program's: NativeFileSystem opens what each
 // call works on for that call alone and keeps nothing between calls (the conversions
@@ -115,6 +138,13 @@ class FileSystem {
   // while another process holds it. Nothing when the folder or its lock file cannot be
   // opened. Never creates the folder.
   virtual std::unique_ptr<LockedFolder> LockFolder(TextView folder, TextView lockName) = 0;
+  // A new file that is to be `path`, made beside it under the name of the path, a mark
+  // and six letters or digits (as an append's temporary, see temporary_names.h), none
+  // of that name being there. Nothing when the folder takes no new file.
+  virtual std::unique_ptr<NewFile> CreateBeside(TextView path) = 0;
+  // The file at `path`, a link followed wherever it leads, opened to be read at any
+  // offset; nothing when it cannot be read or is no regular file.
+  virtual std::unique_ptr<SeekableFile> OpenSeekable(TextView path) = 0;
 };
 
 }  // namespace veltrano::platform

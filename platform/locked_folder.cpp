@@ -40,13 +40,12 @@ void NativeLockedFolder::RemoveLeftovers(const system::SystemString& name) {
   for (const system::SystemString& leftover : leftovers) system::Remove(folder_, leftover);
 }
 
-system::OwnedHandle NativeLockedFolder::CreateTemporary(const system::SystemString& name,
-                                                        system::Handle like,
-                                                        system::SystemString& temporary) {
+system::OwnedHandle CreateTemporary(const system::Folder& folder, const system::SystemString& name,
+                                    system::Handle like, system::SystemString& temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string suffix = NewTemporarySuffix();
     temporary = name + system::SystemString(suffix.begin(), suffix.end());
-    system::Created created = system::CreateNew(folder_, temporary, like);
+    system::Created created = system::CreateNew(folder, temporary, like);
     if (!created.nameTaken) return std::move(created.file);
   }
   return system::OwnedHandle();
@@ -83,7 +82,8 @@ bool NativeLockedFolder::AppendFile(TextView name, std::span<const std::string_v
     const bool exists = old.status() == ReadStatus::Read;
     if (old.status() == ReadStatus::Failed || (exists && old.readOnly(folder_))) return false;
     RemoveLeftovers(names.name);
-    file = CreateTemporary(names.name, exists ? old.keeper() : system::kNoHandle, temporary);
+    file =
+        CreateTemporary(folder_, names.name, exists ? old.keeper() : system::kNoHandle, temporary);
     if (!file.valid()) return false;
     if (exists) written = old.CopyTo(file.get());
     joinedCp936File = old.cp936FileName();

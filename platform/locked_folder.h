@@ -7,6 +7,11 @@
 
 namespace veltrano::platform {
 
+// A new file of `folder` beside `name`, named after it (temporary_names.h), keeping the
+// permissions of `like` as CreateNew does; its name in `temporary`.
+system::OwnedHandle CreateTemporary(const system::Folder& folder, const system::SystemString& name,
+                                    system::Handle like, system::SystemString& temporary);
+
 // A local or shared folder held by a lock on the whole of a lock file in it, which the
 // system keeps between processes and, on a shared folder, between computers.
 class NativeLockedFolder final : public LockedFolder {
@@ -25,9 +30,6 @@ class NativeLockedFolder final : public LockedFolder {
   // Removes what appends to `name` that were killed half-way left behind. Safe only
   // under the lock: then no temporary file of that name belongs to a live append.
   void RemoveLeftovers(const system::SystemString& name);
-  // A new file beside `name`, named after it.
-  system::OwnedHandle CreateTemporary(const system::SystemString& name, system::Handle like,
-                                      system::SystemString& temporary);
   bool ReplaceWithPatience(const system::SystemString& from, const system::SystemString& to);
 
   system::Folder folder_;

@@ -6,6 +6,7 @@
 #include "platform/locked_folder.h"
 #include "platform/native_io.h"
 #include "platform/plain_names.h"
+#include "platform/seekable_files.h"
 #include "platform/tree_deletion.h"
 
 namespace veltrano::platform {
@@ -97,6 +98,14 @@ OpenedFile NativeFileSystem::OpenFile(TextView path) {
 std::unique_ptr<LockedFolder> NativeFileSystem::LockFolder(TextView folder, TextView lockName) {
   if (folder.empty()) return nullptr;
   return NativeLockedFolder::Lock(system::SystemPath(folder), system::NameOf(lockName).name);
+}
+
+std::unique_ptr<NewFile> NativeFileSystem::CreateBeside(TextView path) {
+  return CreateNativeFileBeside(path);
+}
+
+std::unique_ptr<SeekableFile> NativeFileSystem::OpenSeekable(TextView path) {
+  return OpenNativeSeekable(path);
 }
 
 }  // namespace veltrano::platform

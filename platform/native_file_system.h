@@ -22,6 +22,8 @@ class NativeFileSystem final : public FileSystem {
   FileContent ReadFile(TextView path, std::size_t sizeLimit) override;
   OpenedFile OpenFile(TextView path) override;
   std::unique_ptr<LockedFolder> LockFolder(TextView folder, TextView lockName) override;
+  std::unique_ptr<NewFile> CreateBeside(TextView path) override;
+  std::unique_ptr<SeekableFile> OpenSeekable(TextView path) override;
 
  private:
   std::function<void()> afterListingForDeletion_;

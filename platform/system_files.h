@@ -67,8 +67,8 @@ class OwnedHandle final {
 // How many bytes were read (0 at the end) or written; nothing when it failed.
 std::optional<std::size_t> ReadSome(Handle file, std::span<char> into);
 std::optional<std::size_t> WriteSome(Handle file, std::string_view bytes);
-// Back to the file's first byte.
-bool Rewind(Handle file);
+// To `offset` bytes from the file's start.
+bool SeekTo(Handle file, std::uint64_t offset);
 // Until the bytes written are on the disk.
 bool Flush(Handle file);
 
@@ -180,7 +180,7 @@ bool IsReadOnly(const Folder& folder, const SystemString& name, Handle file);
 
 // ---- Writing (system_io): on Windows by the folder's path (Folder says why)
 
-// A new file `name` in the folder for writing, none of that name being there: keeping
+// A new file `name` in the folder for writing and reading, none of that name being there: keeping
 // the permissions and owner of `like` (Linux) where that is a file.
 struct Created {
   OwnedHandle file;

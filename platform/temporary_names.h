@@ -33,4 +33,11 @@ bool IsTemporaryOf(std::basic_string_view<Char> entry, std::basic_string_view<Ch
   });
 }
 
+// Whether `entry` is the temporary file of appends to any name.
+template <typename Char>
+bool IsTemporary(std::basic_string_view<Char> entry) {
+  constexpr std::size_t kSuffix = kTemporaryMark.size() + kTemporaryLetters;
+  return entry.size() > kSuffix && IsTemporaryOf(entry, entry.substr(0, entry.size() - kSuffix));
+}
+
 }  // namespace veltrano::platform

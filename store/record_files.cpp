@@ -12,21 +12,17 @@
 namespace veltrano {
 namespace {
 
-// Every writer of a product folder's files holds it. Not beginning with "." it never
-// keeps a deletion from removing the folder.
-constexpr Ascii kLockName = "veltrano.lock";
-
 Text ProductFolder(const Store& store, TextView comboText) {
   return store.root + ProductIdOf(comboText) + platform::kPathSeparator;
 }
+
+}  // namespace
 
 bool AppendLogLine(const Store& store, platform::LockedFolder& folder, TextView message) {
   const Text line = Text(kLineEnd) + DateTimeText(store.clock.Now()) + kLogGap + message;
   const std::array<std::string_view, 1> pieces{line.raw()};
   return folder.AppendFile(RecordFileName(RecordKind::OperationLog), pieces);
 }
-
-}  // namespace
 
 EditBoxOutcome ViewRecordFile(const Store& store, TextView comboText, RecordKind kind) {
   if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None)
@@ -47,7 +43,7 @@ Message AppendRecord(const Store& store, TextView comboText, TextView editText, 
   if (editText.empty()) return Message::None;
   if (const Message refusal = ProductIdRefusal(store, comboText); refusal != Message::None)
     return refusal;
-  const auto folder = store.files.LockFolder(ProductFolder(store, comboText), kLockName);
+  const auto folder = store.files.LockFolder(ProductFolder(store, comboText), kProductLockName);
   if (!folder) return Message::AddFailed;
   // The clock is read under the lock, so that entries stay in the order of their stamps.
   const Text header = Text(kEntrySeparator) + DateTimeText(store.clock.Now()) + kRule + kLineEnd;
@@ -58,7 +54,7 @@ Message AppendRecord(const Store& store, TextView comboText, TextView editText, 
 }
 
 bool AppendOperationLog(const Store& store, TextView folder, TextView message) {
-  const auto locked = store.files.LockFolder(folder, kLockName);
+  const auto locked = store.files.LockFolder(folder, kProductLockName);
   return locked && AppendLogLine(store, *locked, message);
 }
 

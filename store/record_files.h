@@ -17,6 +17,11 @@ namespace veltrano {
 // records are kilobytes to a few megabytes.
 inline constexpr std::size_t kViewLimit = 256 * 1024 * 1024;
 
+// The lock file of a product folder: every writer of its files holds it, and a backup
+// reads them under it. Not beginning with "." it never keeps a deletion from removing
+// the folder.
+inline constexpr Ascii kProductLockName = "veltrano.lock";
+
 struct EditBoxOutcome {
   std::optional<Text> editText;  // the edit box's new text; none: it stays as it was
   Message message;
@@ -41,5 +46,8 @@ Message AppendRecord(const Store& store, TextView comboText, TextView editText, 
 // separator), under the folder's lock. False when the log could not be read or
 // written; it is then unchanged.
 bool AppendOperationLog(const Store& store, TextView folder, TextView message);
+
+// The same, for a caller that holds the folder's lock already.
+bool AppendLogLine(const Store& store, platform::LockedFolder& folder, TextView message);
 
 }  // namespace veltrano

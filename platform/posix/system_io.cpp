@@ -26,8 +26,8 @@ std::optional<std::size_t> WriteSome(Handle file, std::string_view bytes) {
   }
 }
 
-bool Rewind(Handle file) {
-  return ::lseek(file, 0, SEEK_SET) == 0;
+bool SeekTo(Handle file, std::uint64_t offset) {
+  return ::lseek(file, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
 bool Flush(Handle file) {
@@ -38,7 +38,7 @@ bool Flush(Handle file) {
 // more open than the old one was.
 Created CreateNew(const Folder& folder, const SystemString& name, Handle like) {
   const int at = folder.handle.get();
-  OwnedHandle file(::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+  OwnedHandle file(::openat(at, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
                             like == kNoHandle ? 0666 : 0600));
   if (!file.valid()) return {{}, errno == EEXIST};
   if (like == kNoHandle) return {std::move(file)};

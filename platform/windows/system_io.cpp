@@ -32,8 +32,10 @@ std::optional<std::size_t> WriteSome(Handle file, std::string_view bytes) {
   return written;
 }
 
-bool Rewind(Handle file) {
-  return ::SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
+bool SeekTo(Handle file, std::uint64_t offset) {
+  LARGE_INTEGER to{};
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  return ::SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != 0;
 }
 
 bool Flush(Handle file) {
@@ -42,8 +44,9 @@ bool Flush(Handle file) {
 
 // No other opener while it is written.
 Created CreateNew(const Folder& folder, const SystemString& name, Handle) {
-  OwnedHandle file = Owned(::CreateFileW(Child(folder.path, name).c_str(), GENERIC_WRITE, 0,
-                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  OwnedHandle file =
+      Owned(::CreateFileW(Child(folder.path, name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return {{}, ::GetLastError() == ERROR_FILE_EXISTS};
   return {std::move(file)};
 }

@@ -24,6 +24,12 @@ class ForwardingFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::LockedFolder> LockFolder(TextView folder, TextView lockName) override {
     return real_.LockFolder(folder, lockName);
   }
+  std::unique_ptr<platform::NewFile> CreateBeside(TextView path) override {
+    return real_.CreateBeside(path);
+  }
+  std::unique_ptr<platform::SeekableFile> OpenSeekable(TextView path) override {
+    return real_.OpenSeekable(path);
+  }
 
  protected:
   platform::NativeFileSystem real_;
