@@ -32,7 +32,7 @@ bool StoreProgressDialog::Reading(TextView productId, std::size_t productsDone,
                                   std::size_t productCount, std::uint64_t bytesDone) {
   const QString label = QStringLiteral("正在读取 %1（第 %2 个，共 %3 个宝贝，已读 %4 MB）")
                             .arg(ui::ToQString(productId))
-                            .arg(productsDone + 1)
+                            .arg(std::min(productsDone + 1, productCount))
                             .arg(productCount)
                             .arg(bytesDone >> 20);
   return Step(label, productsDone, productCount);
@@ -42,7 +42,7 @@ bool StoreProgressDialog::Restoring(TextView productId, std::size_t entriesDone,
                                     std::size_t entryCount) {
   const QString label = QStringLiteral("正在恢复 %1（第 %2 个文件，共 %3 个）")
                             .arg(ui::ToQString(productId))
-                            .arg(entriesDone + 1)
+                            .arg(std::min(entriesDone + 1, entryCount))
                             .arg(entryCount);
   return Step(label, entriesDone, entryCount);
 }
