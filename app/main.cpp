@@ -19,7 +19,8 @@ int main(int, char** argv) {
   shell::SetUpToolkit(application);
 
   app::ProgramServices services;
-  app::StartProgram(services.services(), platform::ProgramFolder());
+  const auto zipDialogs = app::SystemZipFileDialogs();
+  app::StartProgram(services.services(), *zipDialogs, platform::ProgramFolder());
   QApplication::exec();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <new>
 
+#include "app/records_menu.h"
 #include "shell/combo_box.h"
 #include "shell/item_preview_binding.h"
 #include "shell/place_control.h"
@@ -49,7 +50,7 @@ QComboBox* PlaceComboBox(QWidget* parent, const char* name, QRect geometry,
 
 }  // namespace
 
-MainWindow::MainWindow(shell::Services services, TextView runFolder)
+MainWindow::MainWindow(shell::Services services, ZipFileDialogs& zipDialogs, TextView runFolder)
     : services_(services), store_(services.store) {
   SetUpFixedWindow(this, QStringLiteral("Veltrano"), QSize(1050, 679));
   QMenu* plans = menuBar()->addMenu(QStringLiteral("计划管理"));
@@ -59,6 +60,7 @@ MainWindow::MainWindow(shell::Services services, TextView runFolder)
   QAction* findEverywhere = find->addAction(QStringLiteral("在所有记录中查找"));
   findEverywhere->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(findEverywhere, &QAction::triggered, this, &MainWindow::findRequested);
+  new RecordsMenu(this, store_, zipDialogs, [this] { FillProductCombo(products_, store_); });
   BuildControls();
 
   store_.root = OpenStoreRoot(store_.files, runFolder);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 
+#include "app/zip_file_dialogs.h"
 #include "shell/item_preview_binding.h"
 #include "shell/services.h"
 #include "store/find_in_records.h"
@@ -20,8 +21,9 @@ class MainWindow final : public QMainWindow {
 
  public:
   // Runs the start-up handler before the window is shown: the storage folder under
-  // `runFolder`, StoreRoot, the first product list.
-  MainWindow(shell::Services services, TextView runFolder);
+  // `runFolder`, StoreRoot, the first product list. The menu "记录" asks for its zips
+  // through `zipDialogs`.
+  MainWindow(shell::Services services, ZipFileDialogs& zipDialogs, TextView runFolder);
 
   // Comes forward with the hit's product chosen and its record loaded into the edit
   // box as "查看" loads it, without the message, the hit selected where it stands now

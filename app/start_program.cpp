@@ -8,8 +8,8 @@
 
 namespace veltrano::app {
 
-MainWindow* StartProgram(shell::Services services, TextView runFolder) {
-  auto* mainWindow = new MainWindow(services, runFolder);
+MainWindow* StartProgram(shell::Services services, ZipFileDialogs& zipDialogs, TextView runFolder) {
+  auto* mainWindow = new MainWindow(services, zipDialogs, runFolder);
   QObject::connect(mainWindow, &MainWindow::planManagementRequested,
                    [services] { plans::OpenPlanWindow(services); });
   QObject::connect(mainWindow, &MainWindow::findRequested, [services, mainWindow] {

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   shell::SetUpToolkit(application);
   app::ProgramServices services;
-  new QuitAfterFirstPaint(app::StartProgram(services.services(), platform::ProgramFolder()));
+  const auto zipDialogs = app::SystemZipFileDialogs();
+  new QuitAfterFirstPaint(
+      app::StartProgram(services.services(), *zipDialogs, platform::ProgramFolder()));
   return QApplication::exec();
 }

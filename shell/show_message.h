@@ -22,7 +22,7 @@ int ShowMessage(const QString& text, int buttons);
 void ShowMessage(Message message);
 // Returns the answer, as above.
 int ShowMessage(WindowMessage message, int buttons = kOkButton);
-// A message with the OK button alone and an address on a line of its own, which the
+// A message with the OK button alone and an address or a path on a line of its own, which the
 // user can select and copy.
 void ShowMessage(WindowMessage message, const QString& address);
 

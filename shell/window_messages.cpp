@@ -15,6 +15,8 @@ std::u8string_view WindowMessageText(WindowMessage message) {
              u8"请把程序放到可以写入的文件夹中（例如解压到桌面或“文档”），或用安装程序安装。";
     case WindowMessage::PageNotOpened:
       return u8"无法打开宝贝页面，请复制地址到浏览器：";
+    case WindowMessage::FolderNotOpened:
+      return u8"无法打开记录文件夹，请复制路径到文件管理器：";
     case WindowMessage::MainWindowClosed:
       return u8"主窗口已关闭，无法打开这条记录";
     case WindowMessage::ProductGone:

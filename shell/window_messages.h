@@ -12,7 +12,8 @@ enum class WindowMessage {
   SelectProduct,
   ConfirmDelete,
   NoStorageFolder,
-  PageNotOpened,  // followed by the page's address
+  PageNotOpened,    // followed by the page's address
+  FolderNotOpened,  // followed by the storage folder's path
   // The find window's, for a found row that cannot be shown.
   MainWindowClosed,
   ProductGone,

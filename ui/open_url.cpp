@@ -11,4 +11,8 @@ bool OpenUrl(TextView address) {
   return QDesktopServices::openUrl(QUrl(ToQString(address)));
 }
 
+bool OpenFolder(TextView path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
+}
+
 }  // namespace veltrano::ui

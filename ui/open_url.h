@@ -8,4 +8,8 @@ namespace veltrano::ui {
 // command line. False when the desktop has nothing to open it with.
 bool OpenUrl(TextView address);
 
+// Hands the folder at `path` (a stored path) to the desktop to show in its file manager.
+// False when the desktop has nothing to show it with.
+bool OpenFolder(TextView path);
+
 }  // namespace veltrano::ui

@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, IsLaidOutAsItsTableSays) {
   EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::white));
 
   const QList<QAction*> menus = window->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 2);
+  ASSERT_EQ(menus.size(), 3);
   EXPECT_EQ(menus[0]->text(), "计划管理");
   ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
   EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "新建以及管理");
@@ -70,6 +70,10 @@ TEST_F(MainWindowTest, IsLaidOutAsItsTableSays) {
   ASSERT_EQ(menus[1]->menu()->actions().size(), 1);
   EXPECT_EQ(menus[1]->menu()->actions()[0]->text(), "在所有记录中查找");
   EXPECT_EQ(menus[1]->menu()->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+  EXPECT_EQ(menus[2]->text(), "记录");
+  QStringList recordItems;
+  for (QAction* item : menus[2]->menu()->actions()) recordItems << item->text();
+  EXPECT_EQ(recordItems, (QStringList{"打开记录文件夹", "备份所有记录…", "从备份恢复…"}));
 
   const ControlRow table[] = {
       {main_window::kProductsLabel,

@@ -26,6 +26,24 @@
 
 namespace veltrano::testing {
 
+// Answers the file dialogs of the menu "记录" in place of a user, with the paths set
+// beforehand (an empty one cancels), and keeps what each dialog offered.
+class AnsweredZipDialogs final : public app::ZipFileDialogs {
+ public:
+  QString ChooseZipToSave(QWidget*, const QString& title, const QString& suggested) override {
+    asked << title + ": " + suggested;
+    return saveAs;
+  }
+  QString ChooseZipToOpen(QWidget*, const QString& title, const QString& folder) override {
+    asked << title + ": " + folder;
+    return open;
+  }
+
+  QString saveAs;
+  QString open;
+  QStringList asked;
+};
+
 // A main window over a fresh run folder, closed after the test.
 class WindowTest : public ::testing::Test {
  protected:
@@ -56,7 +74,7 @@ class WindowTest : public ::testing::Test {
 
   // The windows fetch item pages and pictures with `itemPreview`, which outlives them.
   app::MainWindow* OpenMainWindow(const preview::ItemPreview& itemPreview) {
-    mainWindow_ = app::StartProgram({store_, itemPreview}, runFolder_.text());
+    mainWindow_ = app::StartProgram({store_, itemPreview}, zipDialogs_, runFolder_.text());
     mainWindow_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
     return mainWindow_;
@@ -124,6 +142,7 @@ class WindowTest : public ::testing::Test {
   platform::CurlPlainFetch plainFetch_;
   preview::ItemPreview itemPreview_{Text("127.0.0.1:1"), transport_, plainFetch_,
                                     [] { QCoreApplication::processEvents(); }};
+  AnsweredZipDialogs zipDialogs_;
   QPointer<app::MainWindow> mainWindow_;
 };
 
