@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "app/store_progress_dialog.h"
+#include "gui/controls.h"
 #include "gui/message_answerer.h"
 #include "gui/window_fixture.h"
 #include "platform/stored_text.h"
@@ -151,7 +152,7 @@ TEST_F(RecordsMenuTest, RestoresTheChosenZipListsItsNewProductsAndShowsTheSummar
   MessageAnswerer answerer;
   Choose("从备份恢复…");
   EXPECT_EQ(ReadDisk(ProductPath(u8"新品") / Native(u8"标题.txt")), kTitles);
-  auto* products = Find<QComboBox>(window, "组合框1");
+  auto* products = Find<QComboBox>(window, controls::kProducts);
   ASSERT_EQ(products->count(), 1);
   EXPECT_EQ(products->itemText(0), "新品");
   ASSERT_EQ(answerer.seen().size(), 1u);
