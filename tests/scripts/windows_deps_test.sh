@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/windows-deps over a set of small fake layers, whose recipes build in an instant
-# from a fake source download: a layer whose archive does not hold it whole (empty, cut
-# short, a listed file missing, a file shorter than its list says, a whole older cache
+# from a fake source download: a layer whose archive does not hold it whole (empty, a
+# tar of nothing, cut short, a listed file missing, a file shorter than its list says, a whole older cache
 # without the folder it describes) is built instead, with one line that says why, and
 # its key is recorded only for what arrived; two runs at once on one fresh cache both
 # succeed. Needs no network and no cross compiler.
@@ -18,7 +18,7 @@ fail() {
 
 # Each layer installs two files that name it; "bundled" is described as a whole older
 # cache too.
-layers=(good old empty cut missing shorter bundled)
+layers=(good old empty hollow cut missing shorter bundled)
 recipes=$work/recipes
 mkdir -p "$recipes/bundles"
 printf '%s\n' "${layers[@]}" >"$recipes/layers"
@@ -84,6 +84,7 @@ repack() {
 repack good true
 repack old rm layers/old.sizes # as archived before the sizes were listed
 : >"$archives/empty-${key[empty]}.tar.xz"
+tar -cJf "$archives/hollow-${key[hollow]}.tar.xz" -T /dev/null
 head -c 300 "$work/packed/cut-${key[cut]}.tar.xz" >"$archives/cut-${key[cut]}.tar.xz"
 repack missing rm layers/missing.sizes share/missing/b.txt
 repack shorter sed -i 's/, in .*//' share/shorter/b.txt
