@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # scripts/windows-deps over a set of small fake layers, whose recipes build in an instant
-# from a fake source download: a layer whose archive does not hold it whole (empty, a
-# tar of nothing, cut short, a listed file missing, a file shorter than its list says, a whole older cache
-# without the folder it describes) is built instead, with one line that says why, and
-# its key is recorded only for what arrived; two runs at once on one fresh cache both
-# succeed. Needs no network and no cross compiler.
+# from a fake source download: a layer whose archive does not hold it whole (empty, a tar
+# of nothing, cut short, a listed file missing, a file shorter than its list says, a
+# whole older cache without the folder it describes) is built instead, with one line that
+# says why, and its key is recorded only for what arrived; two runs at once on one fresh
+# cache both succeed. Needs no network and no cross compiler.
 #
 # usage: windows_deps_test.sh SCRIPTS_WINDOWS_DEPS
 set -euo pipefail
