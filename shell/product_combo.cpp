@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QStringListModel>
 
 #include "store/product_folders.h"
 #include "ui/stored_qstring.h"
@@ -43,9 +44,15 @@ void FillProductCombo(QComboBox* combo, const Store& store) {
   QStringList items;
   items.reserve(static_cast<qsizetype>(names.size()));
   for (const Text& name : names) items << ui::ToQString(name);
-  combo->clear();
+  // The names go in at once, as a list of plain strings: a model of items would signal
+  // each insertion and make an object of its own for each of thousands of names.
+  auto* model = qobject_cast<QStringListModel*>(combo->model());
+  if (model == nullptr) {
+    model = new QStringListModel(combo);
+    combo->setModel(model);
+  }
+  model->setStringList(items);
   combo->clearEditText();
-  combo->addItems(items);  // one insertion, where one an item would signal each
   combo->setCurrentIndex(-1);
 }
 
