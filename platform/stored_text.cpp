@@ -12,12 +12,12 @@
 #include "text/primitives.h"
 
 namespace veltrano::platform {
-namespace {
-
 bool IsAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+namespace {
 
 // Converts one code point with a stopping converter; nothing when it has no mapping.
 std::optional<std::string> Encode(UConverter& converter, UChar32 codePoint) {

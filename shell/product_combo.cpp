@@ -11,12 +11,15 @@
 namespace veltrano::shell {
 namespace {
 
-// After each entry the events posted meanwhile go through, which costs a look at an
-// empty queue when there are none. A whole round through the event loop, for the window
-// system's input and the timers, costs a look at each of its sources even when nothing
-// waits, and Qt 6 has no cheap way to ask whether anything does: it runs once a few
-// milliseconds have passed since the last, too short a wait for a person to see, so that
-// a listing of many folders spends its time on them rather than on empty rounds.
+// After each entry the events posted meanwhile go through at once, which costs a look at
+// an empty queue when there are none. The window system's input, the timers and the
+// sockets reach the program only through a whole round of the event loop, which costs a
+// poll of each of its sources even when nothing waits, about as much as listing an entry;
+// Qt 6 has no public way to ask whether any of them waits (QAbstractEventDispatcher lost
+// hasPendingEvents, and the window system's queue is known only to the platform plugin's
+// interface). So a round runs after the first entry a millisecond or more after the last
+// round: input waits a millisecond at most, far below what a person notices, and a
+// listing of many folders spends its time on them rather than on empty rounds.
 class WaitingEvents final {
  public:
   WaitingEvents() { sinceRound_.start(); }
@@ -31,7 +34,7 @@ class WaitingEvents final {
   }
 
  private:
-  static constexpr qint64 kRoundEveryMilliseconds = 5;
+  static constexpr qint64 kRoundEveryMilliseconds = 1;
   QElapsedTimer sinceRound_;
 };
 
