@@ -11,7 +11,7 @@
 # each append a process of its own as a click of the window would be; the row says
 # how many of the entries and log lines were kept, which must be all.
 # The inputs are generated in a temporary folder, removed afterwards. The targets are
-# ratios, ours / baseline: de-duplication <= 0.4, an append <= 1.5, listing <= 2.
+# ratios, ours / baseline: de-duplication <= 0.15, an append <= 1.5, listing <= 2.
 set -euo pipefail
 export LC_ALL=C
 
@@ -44,7 +44,7 @@ baseline_list() { ls -f "$work/products"; }
 source "$here/pairs.sh"
 
 header
-compare "de-duplicate 1M lines (awk)" deduplicate 0.4 "$runs"
+compare "de-duplicate 1M lines (awk)" deduplicate 0.15 "$runs"
 cmp -s "$work/ours_deduplicate.out" "$work/baseline_deduplicate.out" ||
   echo "  note: the de-duplicated texts differ" >&2
 compare "append to 100 MB record (dd fsync)" append 1.5 "$runs"

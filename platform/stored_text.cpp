@@ -12,12 +12,12 @@
 #include "text/primitives.h"
 
 namespace veltrano::platform {
-namespace {
-
 bool IsAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+namespace {
 
 // Converts one code point with a stopping converter; nothing when it has no mapping.
 std::optional<std::string> Encode(UConverter& converter, UChar32 codePoint) {
@@ -118,6 +118,7 @@ Text StoredFromUtf16(std::u16string_view text) {
 }
 
 std::u16string Utf16FromStored(TextView text) {
+  if (IsAscii(text.raw())) return std::u16string(text.raw().begin(), text.raw().end());
   std::u16string result;
   result.reserve(text.size());
   std::size_t runStart = 0;
@@ -168,6 +169,7 @@ bool IsCp936(std::string_view bytes) {
 }
 
 bool IsUtf8(std::string_view bytes) {
+  if (IsAscii(bytes)) return true;  // a product's number, most often: no call to ICU
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
   u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);

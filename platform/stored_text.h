@@ -40,6 +40,9 @@ std::string Utf8FromUtf16(std::u16string_view units);
 bool IsCp936(std::string_view bytes);
 // Whether the bytes are valid UTF-8.
 bool IsUtf8(std::string_view bytes);
+// Whether every byte is ASCII: such a text reads the same, a character a byte, in code
+// page 936, UTF-8 and Latin-1.
+bool IsAscii(std::string_view bytes);
 
 // A Chinese source literal as a stored text, losslessly: Cp936(u8"标题.txt").
 inline Text Cp936(std::u8string_view literal) {

@@ -8,7 +8,8 @@
 namespace veltrano::shell {
 
 // The box lists the product folders under StoreRoot, with no entry selected and an
-// empty text. Waiting events are dispatched after each folder entry while listing.
+// empty text. While listing, posted events are dispatched after each folder entry, and
+// the window system's, the timers' and the sockets' a millisecond apart at the most.
 void FillProductCombo(QComboBox* combo, const Store& store);
 
 // The box's text as a stored text.

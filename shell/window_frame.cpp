@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 
 #include "shell/program_icon.h"
@@ -43,6 +44,27 @@ class OuterSizeKeeper final : public QObject {
   bool applied_ = false;
 };
 
+// The window's icon, decoded at every size that X11 hands its window managers at once,
+// costs a good part of a first paint that does not need it: the window gets it as soon
+// as it has painted itself.
+class IconAfterFirstPaint final : public QObject {
+ public:
+  explicit IconAfterFirstPaint(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    window_->removeEventFilter(this);
+    QTimer::singleShot(0, window_, [window = window_] { window->setWindowIcon(ProgramIcon()); });
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
 }  // namespace
 
 void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize,
@@ -52,7 +74,7 @@ void SetUpFixedWindow(QWidget* window, const QString& title, QSize outerSize,
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint);
   window->setWindowTitle(title);
-  window->setWindowIcon(ProgramIcon());
+  new IconAfterFirstPaint(window);
   QPalette colours = window->palette();
   colours.setColor(QPalette::Window, Qt::white);
   window->setPalette(colours);

@@ -1,7 +1,9 @@
 #include "store/deduplicate.h"
 
+#include <array>
 #include <bit>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -11,52 +13,152 @@
 namespace veltrano {
 namespace {
 
-// Which of the lines appear for the first time, asked in order. An open-addressing
-// table, allocated once and never more than half full, holds the number of each kept
-// line beside its hash: no allocation per line, and most probes settle on the hash
-// without reading the line's bytes.
+// A line's hash, eight bytes at a time, each word mixed in by one multiplication, and
+// the whole mixed once more at the end so that both halves vary with every byte: a
+// third of the work of the standard library's hash, which mixes each word three times.
+// The last bytes are read as overlapping words, without a call.
+std::uint64_t LineHash(std::string_view line) {
+  constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15;
+  const char* data = line.data();
+  const std::size_t size = line.size();
+  const auto word = [data](std::size_t at) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, data + at, sizeof bytes);
+    return bytes;
+  };
+  const auto half = [data](std::size_t at) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, data + at, sizeof bytes);
+    return std::uint64_t{bytes};
+  };
+  std::uint64_t hash = size * kOdd;
+  const auto mix = [&hash](std::uint64_t bytes) {
+    hash = (hash ^ bytes) * kOdd;
+    hash ^= hash >> 32;
+  };
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) mix(word(at));
+    mix(word(size - 8));
+  } else if (size >= 4) {
+    mix(half(0) | half(size - 4) << 32);
+  } else if (size > 0) {
+    const auto byte = [data](std::size_t at) { return std::uint64_t{std::uint8_t(data[at])}; };
+    mix(byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16);
+  }
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9;
+  return hash ^ hash >> 32;
+}
+
+// Which lines appear for the first time, asked in order. An open-addressing table,
+// never more than half full and doubled when it would be, holds the number of each
+// kept line beside half of its hash, eight bytes a slot: most probes settle on the hash
+// without reading the line's bytes. An edit box holds fewer than 2^31 characters, so
+// the numbers fit 32 bits.
 class KeptLines final {
  public:
-  explicit KeptLines(std::span<const TextView> lines)
-      : lines_(lines), slots_(std::bit_ceil(2 * lines.size() + 1)) {}
+  struct Line {
+    std::string_view bytes;
+    std::uint64_t hash;
+  };
 
-  // Whether no earlier line equals the line at `index`; it is kept when so.
-  bool Keep(std::size_t index) {
-    const std::string_view line = lines_[index].raw();
-    const std::size_t hash = std::hash<std::string_view>{}(line);
+  // `bytes`: the size of the text, from which the table's first size is guessed, room
+  // for half as many kept lines made at once rather than moved as they grow.
+  explicit KeptLines(std::size_t bytes) : slots_(std::bit_ceil(bytes / 32 + 64)) {
+    lines_.reserve(slots_.size() / 2);
+  }
+
+  // Asks the processor for what Keep will read for each of `lines`, a step at a time
+  // for all of them: the table's slot, the kept line it names, that line's bytes. The
+  // table and the text are far larger than its caches, and each wait for memory would
+  // otherwise come in turn.
+  void Fetch(std::span<const Line> lines) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      Slot& slot = slots_[at];
-      if (slot.number == 0) {
-        slot = {hash, index + 1};
-        return true;
-      }
-      if (slot.hash == hash && lines_[slot.number - 1].raw() == line) return false;
+    for (const Line& line : lines) __builtin_prefetch(&slots_[line.hash & mask]);
+    for (const Line& line : lines) {
+      if (const std::uint32_t number = Named(line)) __builtin_prefetch(&lines_[number - 1]);
     }
+    for (const Line& line : lines) {
+      if (const std::uint32_t number = Named(line))
+        __builtin_prefetch(lines_[number - 1].bytes.data());
+    }
+  }
+
+  // Whether no earlier line equals `line`; it is kept when so.
+  bool Keep(const Line& line) {
+    const auto tag = static_cast<std::uint32_t>(line.hash >> 32);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = line.hash & mask;; at = (at + 1) & mask) {
+      const Slot slot = slots_[at];
+      if (slot.number == 0) break;
+      if (slot.tag == tag && lines_[slot.number - 1].bytes == line.bytes) return false;
+    }
+    lines_.push_back(line);
+    if (2 * lines_.size() > slots_.size()) {
+      slots_.assign(2 * slots_.size(), Slot{});
+      for (std::size_t index = 0; index < lines_.size(); ++index) Place(index);
+    } else {
+      Place(lines_.size() - 1);
+    }
+    return true;
   }
 
  private:
   struct Slot {
-    std::size_t hash = 0;
-    std::size_t number = 0;  // the line's index + 1; 0 for a free slot
+    std::uint32_t tag = 0;     // the hash's upper half
+    std::uint32_t number = 0;  // the kept line's index + 1; 0 for a free slot
   };
-  std::span<const TextView> lines_;
+
+  // The number in the line's first slot where its tag is the line's, else 0.
+  std::uint32_t Named(const Line& line) const {
+    const Slot slot = slots_[line.hash & (slots_.size() - 1)];
+    return slot.tag == static_cast<std::uint32_t>(line.hash >> 32) ? slot.number : 0;
+  }
+
+  void Place(std::size_t index) {
+    const std::uint64_t hash = lines_[index].hash;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].number != 0) at = (at + 1) & mask;
+    slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(index + 1)};
+  }
+
   std::vector<Slot> slots_;
+  std::vector<Line> lines_;  // kept, in order
 };
 
 }  // namespace
 
 EditBoxOutcome DeduplicateLines(TextView editText) {
   constexpr Ascii kLineEnd = "\r\n";
-  const std::vector<TextView> lines = Split(editText, kLineEnd);
-  KeptLines kept(lines);
+  const std::string_view text = editText.raw();
+  KeptLines kept(text.size());
   std::string result;
-  result.reserve(editText.size() + kLineEnd.view().size());
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    if (!kept.Keep(index)) continue;
-    result.append(lines[index].raw());
-    result.append(kLineEnd.view());
-  }
+  result.reserve(text.size() + kLineEnd.view().size());
+  // Lines go through in groups, whose memory is fetched together.
+  std::array<KeptLines::Line, 32> group;
+  std::size_t grouped = 0;
+  const auto keepGroup = [&] {
+    kept.Fetch(std::span(group).first(grouped));
+    for (std::size_t index = 0; index < grouped; ++index) {
+      const std::string_view line = group[index].bytes;
+      if (!kept.Keep(group[index])) continue;
+      // A line but the last is followed by its line end: the two go in one copy.
+      const auto end = static_cast<std::size_t>(line.data() - text.data()) + line.size();
+      if (end + kLineEnd.view().size() <= text.size()) {
+        result.append(line.data(), line.size() + kLineEnd.view().size());
+      } else {
+        result.append(line);
+        result.append(kLineEnd.view());
+      }
+    }
+    grouped = 0;
+  };
+  ForEachPiece(editText, kLineEnd, [&](TextView line) {
+    group[grouped++] = {line.raw(), LineHash(line.raw())};
+    if (grouped == group.size()) keepGroup();
+  });
+  keepGroup();
   return {Text::Raw(std::move(result)), Message::Deduplicated};
 }
 

@@ -17,33 +17,27 @@ FindTally FindInRecords(const Store& store, const FindRequest& request, const Fi
   for (const RecordKind kind : request.kinds) fileNames.push_back(RecordFileName(kind));
 
   RecordScanner scanner(finder);
-  const Text* product = nullptr;
-  RecordKind kind = RecordKind::Titles;
-  std::uint64_t hitsBefore = 0;  // of the products before this one
-  std::size_t productsBefore = 0;
-  HitCounter counter;
-  // The product being searched counts among those with a hit as soon as it has one.
-  const auto count = [&] {
-    tally.hits = counter.hits;
-    tally.products = productsBefore + (counter.hits > hitsBefore ? 1 : 0);
-  };
-  counter = {0, request.listLimit,
-             [&](const HitInRecord& hit) {
-               sink.hit({*product, kind, Text(hit.stamp), Text(hit.line), hit.lineCutBefore,
-                         hit.lineCutAfter, hit.hitInLine, finder.size(), hit.offset, request.rule});
-             },
-             [&] {
-               count();
-               if (sink.tally) sink.tally(tally);
-             }};
+  HitCounter counter{0, request.listLimit, {}, {}};
   for (const Text& id : products) {
-    product = &id;
-    hitsBefore = counter.hits;
-    productsBefore = tally.products;
+    const std::uint64_t hitsBefore = counter.hits;  // of the products before this one
+    const std::size_t productsBefore = tally.products;
+    // The product counts among those with a hit as soon as it has one.
+    const auto count = [&tally, &counter, hitsBefore, productsBefore] {
+      tally.hits = counter.hits;
+      tally.products = productsBefore + (counter.hits > hitsBefore ? 1 : 0);
+    };
+    counter.counted = [&sink, &tally, count] {
+      count();
+      if (sink.tally) sink.tally(tally);
+    };
     if (IsProductId(store.files, id)) {
       const Text folder = store.root + id + platform::kPathSeparator;
       for (std::size_t index = 0; index < request.kinds.size(); ++index) {
-        kind = request.kinds[index];
+        const RecordKind kind = request.kinds[index];
+        counter.list = [&sink, &finder, &request, &id, kind](const HitInRecord& hit) {
+          sink.hit({id, kind, Text(hit.stamp), Text(hit.line), hit.lineCutBefore, hit.lineCutAfter,
+                    hit.hitInLine, finder.size(), hit.offset, request.rule});
+        };
         const platform::OpenedFile file = store.files.OpenFile(folder + fileNames[index]);
         if (file.stream) scanner.Scan(*file.stream, kind, counter, stop);
       }

@@ -58,29 +58,7 @@ bool BeginsCharacter(TextView text, std::size_t boundary, std::size_t offset) {
 
 std::vector<TextView> Split(TextView text, TextView separator) {
   std::vector<TextView> pieces;
-  if (separator.empty()) {
-    if (!text.empty()) pieces.push_back(text);
-    return pieces;
-  }
-  // Jump from one occurrence of the separator's first byte to the next (a fast byte
-  // search) rather than walking every character, and pass over those that turn out to
-  // be trail bytes.
-  const std::string_view raw = text.raw();
-  const char first = separator.raw().front();
-  std::size_t pieceStart = 0;
-  std::size_t boundary = 0;  // a character begins here
-  for (std::size_t at = raw.find(first); at != std::string_view::npos;
-       at = raw.find(first, boundary)) {
-    if (!BeginsCharacter(text, boundary, at)) {
-      boundary = at + 1;  // the byte after a trail byte
-    } else if (MatchesAt(text, at, separator, Case::Significant)) {
-      pieces.push_back(text.Slice(pieceStart, at - pieceStart));
-      pieceStart = boundary = at + separator.size();
-    } else {
-      boundary = at + CharLength(text, at);
-    }
-  }
-  if (pieceStart < text.size()) pieces.push_back(text.Slice(pieceStart));
+  ForEachPiece(text, separator, [&pieces](TextView piece) { pieces.push_back(piece); });
   return pieces;
 }
 

@@ -6,6 +6,7 @@
 // character. Positions are 1-based byte positions; "not found" is -1.
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "text/text.h"
@@ -36,6 +37,9 @@ bool Contains(TextView text, TextView what, Case rule = Case::Significant);
 // Pieces between separators, empty ones included; no empty last piece after a
 // trailing separator, and no pieces at all for an empty text.
 std::vector<TextView> Split(TextView text, TextView separator);
+// Calls `visit` with each piece Split gives, in order, gathering none.
+template <typename Visit>
+void ForEachPiece(TextView text, TextView separator, Visit&& visit);
 
 // Every occurrence of `what`, left to right and without overlaps, replaced by `with`;
 // what a replacement joins together is not searched again.
@@ -47,5 +51,33 @@ Text RemoveAll(TextView text, TextView what);
 Text TrimSpaces(TextView text);
 // Every half-width and full-width space removed.
 Text RemoveSpaces(TextView text);
+
+template <typename Visit>
+void ForEachPiece(TextView text, TextView separator, Visit&& visit) {
+  if (separator.empty()) {
+    if (!text.empty()) visit(text);
+    return;
+  }
+  // Jump from one occurrence of the separator's first byte to the next (a fast byte
+  // search) rather than walking every character, and pass over those that turn out to
+  // be trail bytes.
+  const std::string_view raw = text.raw();
+  const char first = separator.raw().front();
+  std::size_t pieceStart = 0;
+  std::size_t boundary = 0;  // a character begins here
+  for (std::size_t at = raw.find(first); at != std::string_view::npos;
+       at = raw.find(first, boundary)) {
+    // After a byte below 0x80 a character begins, without looking further back.
+    if (at > boundary && text[at - 1] >= 0x80 && !BeginsCharacter(text, boundary, at)) {
+      boundary = at + 1;  // the byte after a trail byte
+    } else if (raw.substr(at).starts_with(separator.raw())) {
+      visit(text.Slice(pieceStart, at - pieceStart));
+      pieceStart = boundary = at + separator.size();
+    } else {
+      boundary = at + CharLength(text, at);
+    }
+  }
+  if (pieceStart < text.size()) visit(text.Slice(pieceStart));
+}
 
 }  // namespace veltrano

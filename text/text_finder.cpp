@@ -7,6 +7,10 @@
 #include <numeric>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace veltrano {
 namespace {
 
@@ -30,8 +34,8 @@ int Rarity(unsigned char byte, bool trail) {
   return IsAsciiLetter(byte) ? 2 : 1;
 }
 
-// Sixteen bytes compared at once, with the compiler's vector types: every target of
-// the program has them, and none needs intrinsics of its own.
+// Sixteen bytes compared at once, with the compiler's vector types, which every target
+// of the program has.
 using Lanes = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t kLanes = sizeof(Lanes);
 static_assert(std::endian::native == std::endian::little, "lane 0 is the lowest byte");
@@ -62,13 +66,20 @@ bool All(Mask lanes) {
   return (low & high) == ~std::uint64_t{0};
 }
 
-// One bit a lane, lane 0 the lowest: the top bit of each byte gathered by one
+// One bit a lane, lane 0 the lowest: the top bit of each byte gathered by the one
+// instruction SSE2 has for it (every x86-64 processor has SSE2), elsewhere by one
 // multiplication, whose partial products never overlap.
 template <typename Mask>
 std::uint64_t Bits(Mask lanes) {
+#ifdef __SSE2__
+  __m128i bytes;
+  std::memcpy(&bytes, &lanes, sizeof bytes);
+  return static_cast<std::uint16_t>(_mm_movemask_epi8(bytes));
+#else
   constexpr std::uint64_t kTopBits = 0x8080808080808080, kGather = 0x0002040810204081;
   const auto [low, high] = Halves(lanes);
   return ((low & kTopBits) * kGather) >> 56 | (((high & kTopBits) * kGather) >> 56) << 8;
+#endif
 }
 
 // Where both probes of a finder match in bytes, 64 places at a time.
@@ -85,17 +96,14 @@ class Candidates final {
         reach_(std::max(probes[0].offset, probes[1].offset) + 4 * kLanes) {}
 
   // The places of [at, min(at + 64, to)) where both probes match, one bit each.
-  std::uint64_t At(std::size_t at, std::size_t to) const {
+  [[gnu::always_inline]] std::uint64_t At(std::size_t at, std::size_t to) const {
     std::uint64_t bits = 0;
-    if (at + reach_ <= bytes_.size()) {
+    if (at + reach_ <= bytes_.size()) [[likely]] {
       const auto a = Found(at), b = Found(at + kLanes), c = Found(at + 2 * kLanes),
                  d = Found(at + 3 * kLanes);
       if (Any(a | b | c | d)) bits = Bits(a) | Bits(b) << 16 | Bits(c) << 32 | Bits(d) << 48;
     } else {
-      for (std::size_t place = at; place < to && place < at + 64; ++place) {
-        if (Matches(probes_[0], place) && Matches(probes_[1], place))
-          bits |= std::uint64_t{1} << (place - at);
-      }
+      bits = NearTheEnd(at, to);
     }
     return to - at < 64 ? bits & ((std::uint64_t{1} << (to - at)) - 1) : bits;
   }
@@ -107,6 +115,16 @@ class Candidates final {
            ((Load(data + probes_[1].offset) | secondFold_) == secondByte_);
   }
 
+  // At, a byte at a time where four lanes' loads would run past the end.
+  [[gnu::noinline]] std::uint64_t NearTheEnd(std::size_t at, std::size_t to) const {
+    std::uint64_t bits = 0;
+    for (std::size_t place = at; place < to && place < at + 64; ++place) {
+      if (Matches(probes_[0], place) && Matches(probes_[1], place))
+        bits |= std::uint64_t{1} << (place - at);
+    }
+    return bits;
+  }
+
   bool Matches(const Probe& probe, std::size_t place) const {
     return (static_cast<unsigned char>(bytes_[place + probe.offset]) | probe.fold) == probe.byte;
   }
@@ -115,6 +133,77 @@ class Candidates final {
   std::array<Probe, 2> probes_;
   Lanes firstByte_, firstFold_, secondByte_, secondFold_;
   std::size_t reach_;  // of four lanes' loads beyond their first place
+};
+
+// HighBytes a byte at a time, for the last bytes.
+[[gnu::noinline]] std::uint64_t HighBytesNearTheEnd(std::string_view bytes, std::size_t at) {
+  std::uint64_t bits = 0;
+  for (std::size_t place = at; place < bytes.size() && place < at + 64; ++place) {
+    if (static_cast<unsigned char>(bytes[place]) >= 0x80) bits |= std::uint64_t{1} << (place - at);
+  }
+  return bits;
+}
+
+// The bytes of 0x80 and above among the 64 at `at` (fewer at the end), one bit each.
+[[gnu::always_inline]] inline std::uint64_t HighBytes(std::string_view bytes, std::size_t at) {
+  if (at + 4 * kLanes > bytes.size()) [[unlikely]]
+    return HighBytesNearTheEnd(bytes, at);
+  const char* data = bytes.data() + at;
+  const Lanes top = Lanes{} + 0x80;
+  return Bits(Load(data) >= top) | Bits(Load(data + kLanes) >= top) << 16 |
+         Bits(Load(data + 2 * kLanes) >= top) << 32 | Bits(Load(data + 3 * kLanes) >= top) << 48;
+}
+
+// Which bytes are trail bytes, 64 places at a time, from `from` on, where a character
+// begins. A byte of 0x80 and above leads a character of two bytes; in a run of such
+// bytes leads and trails alternate from the run's first byte, and the byte after the
+// run is a trail byte where the run's length is odd. So a block needs only whether its
+// first byte is a trail byte, which the block before it tells, or failing that the run
+// that ends just before it.
+class TrailBytes final {
+ public:
+  TrailBytes(std::string_view bytes, std::size_t from) : bytes_(bytes), from_(from), after_(from) {}
+
+  // The trail bytes of the 64 at `block`, which lies 64 bytes or a multiple of them
+  // after `from`, and after the block asked for before.
+  [[gnu::always_inline]] std::uint64_t In(std::size_t block) {
+    if (block != after_) carry_ = RunBefore(block) % 2;
+    after_ = block + 64;
+    return Among(HighBytes(bytes_, block));
+  }
+
+ private:
+  // The length of the run of bytes of 0x80 and above that ends just before `block`,
+  // counted back to `from` at most.
+  std::size_t RunBefore(std::size_t block) const {
+    std::size_t run = 0;
+    for (std::size_t at = block; at > from_; at -= 64) {
+      const int ones = std::countl_one(HighBytes(bytes_, at - 64));
+      run += static_cast<std::size_t>(ones);
+      if (ones < 64) break;
+    }
+    return run;
+  }
+
+  // Given `high`, the block's bytes of 0x80 and above, and the carry, whether its first
+  // byte is a trail byte: the trail bytes, and the carry for the next block. Adding a
+  // run's lowest bit to a run clears it and carries past its end: done for the runs that
+  // begin at odd places, it leaves those that begin at even ones, whose trail bytes are
+  // at odd places; the others' are at even places.
+  std::uint64_t Among(std::uint64_t high) {
+    constexpr std::uint64_t kEven = 0x5555555555555555;
+    high &= ~carry_;  // a trail byte leads nothing
+    const std::uint64_t follows = high << 1 | carry_;
+    const std::uint64_t oddStarts = high & ~kEven & ~follows;
+    std::uint64_t evenRuns = 0;
+    carry_ = __builtin_add_overflow(oddStarts, high, &evenRuns) ? 1 : 0;
+    return (kEven ^ evenRuns << 1) & follows;
+  }
+
+  std::string_view bytes_;
+  std::size_t from_;
+  std::size_t after_;        // the block after the last one asked for
+  std::uint64_t carry_ = 0;  // 1 where the byte at `after_` is a trail byte
 };
 
 }  // namespace
@@ -158,7 +247,16 @@ TextFinder::TextFinder(TextView what, Case rule) {
   fold_.resize(padded, '\xFF');
 }
 
-bool TextFinder::MatchesAt(std::string_view bytes, std::size_t at) const {
+// One comparison where the text is short and the bytes go on far enough.
+[[gnu::always_inline]] inline bool TextFinder::MatchesAt(std::string_view bytes,
+                                                         std::size_t at) const {
+  if (pattern_.size() == kLanes && at + kLanes <= bytes.size()) [[likely]] {
+    return All((Load(bytes.data() + at) | Load(fold_.data())) == Load(pattern_.data()));
+  }
+  return MatchesLongAt(bytes, at);
+}
+
+bool TextFinder::MatchesLongAt(std::string_view bytes, std::size_t at) const {
   const char* place = bytes.data() + at;
   if (at + pattern_.size() <= bytes.size()) {
     for (std::size_t part = 0; part < pattern_.size(); part += kLanes) {
@@ -179,20 +277,17 @@ std::size_t TextFinder::Scan(std::string_view bytes, std::size_t from, std::size
                              Visit&& visit) const {
   if (findsNothing() || bytes.size() < size_) return from;
   to = std::min(to, bytes.size() - size_ + 1);
-  const TextView text = TextView::Raw(bytes);
   const Candidates candidates(bytes, probes_);
-  std::size_t boundary = from;  // a character begins here
-  std::size_t next = from;      // no hit begins before it
+  TrailBytes trails(bytes, from);  // asked only where there are candidates
+  std::size_t next = from;         // no hit begins before it
   std::size_t end = from;
   for (std::size_t block = from; block < to; block += 64) {
-    for (std::uint64_t bits = candidates.At(block, to); bits != 0; bits &= bits - 1) {
+    std::uint64_t bits = candidates.At(block, to);
+    if (bits == 0) continue;
+    for (bits &= ~trails.In(block); bits != 0; bits &= bits - 1) {
       const std::size_t candidate = block + static_cast<std::size_t>(std::countr_zero(bits));
       if (candidate < next || !MatchesAt(bytes, candidate)) continue;
-      if (!BeginsCharacter(text, boundary, candidate)) {  // it is a trail byte
-        next = boundary = candidate + 1;
-        continue;
-      }
-      next = boundary = end = candidate + size_;
+      next = end = candidate + size_;
       if (!visit(candidate)) return end;
     }
   }

@@ -52,8 +52,10 @@ class TextFinder final {
   // Visits the hits as ForEachHit does; returns the end of the last hit, or `from`.
   template <typename Visit>
   std::size_t Scan(std::string_view bytes, std::size_t from, std::size_t to, Visit&& visit) const;
-  // Whether the whole text matches at `at`.
-  bool MatchesAt(std::string_view bytes, std::size_t at) const;
+  // Whether the whole text matches at `at`: inlined into the search, which asks it of
+  // every candidate; the long way for a text longer than sixteen bytes, or at the end.
+  inline bool MatchesAt(std::string_view bytes, std::size_t at) const;
+  bool MatchesLongAt(std::string_view bytes, std::size_t at) const;
 
   std::size_t size_ = 0;
   // Byte by byte, a hit's byte ORed with the fold equals the pattern's: letters are in

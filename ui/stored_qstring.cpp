@@ -5,6 +5,9 @@
 namespace veltrano::ui {
 
 QString ToQString(TextView text) {
+  // A product's number, most often: a character a byte, with no text in between.
+  if (platform::IsAscii(text.raw()))
+    return QString::fromLatin1(text.raw().data(), static_cast<qsizetype>(text.size()));
   return QString::fromStdU16String(platform::Utf16FromStored(text));
 }
 

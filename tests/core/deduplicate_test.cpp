@@ -69,5 +69,16 @@ TEST(Deduplicate, AgreesWithAPlainReferenceOnRandomTexts) {
   }
 }
 
+TEST(Deduplicate, AgreesWithThePlainReferenceOnManyShortLines) {
+  // More lines than go through together, and more different ones than the first table
+  // holds, so that it grows while lines wait in a group.
+  std::mt19937 random(936);
+  for (int round = 0; round < 50; ++round) {
+    std::string text;
+    for (int line = 0; line < 600; ++line) text += std::to_string(random() % 300) + "\r\n";
+    ASSERT_EQ(Dedup(text), Reference(text)) << ::testing::PrintToString(text);
+  }
+}
+
 }  // namespace
 }  // namespace veltrano

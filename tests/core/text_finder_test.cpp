@@ -103,5 +103,35 @@ TEST(TextFinder, StopsWhenTheVisitSaysSo) {
   EXPECT_EQ(hits, (std::vector<std::size_t>{0, 3}));
 }
 
+TEST(TextFinder, TellsTrailBytesInLongRunsOfDoubleByteCharactersFromAnyStart) {
+  // Runs of double-byte characters longer than the 64 bytes looked at together, few of
+  // them candidates, so that a block's first byte is told by the run before it; a lone
+  // lead byte or a lead byte with an ASCII trail byte shifts the pairs.
+  std::vector<std::string> atoms(40, "\xB0\xA1");
+  atoms.insert(atoms.end(), {"\xB5\xC4", "\xC9\xCF", "\xC4\xC9", "\x81\x61", "\x81", "a", "\n"});
+  const std::vector<std::string> searched{"\xC4\xC9", "\xA1\xB0\xA1\xB0", "a\xB5\xC4", "\xA1\xB0"};
+  std::mt19937 random(20);
+  for (int round = 0; round < 5000; ++round) {
+    const std::string& what = searched[random() % searched.size()];
+    const std::string text = testing::RandomText(atoms, 600, random);
+    // A character boundary at random, found by walking from the start.
+    std::size_t from = 0;
+    for (std::size_t steps = random() % (text.size() + 1); steps > 0 && from < text.size(); --steps)
+      from += CharLength(text, from);
+    const TextFinder finder(TextView::Raw(what), Case::Significant);
+    std::vector<std::size_t> hits;
+    finder.ForEachHit(text, from, text.size(), [&hits](std::size_t at) {
+      hits.push_back(at);
+      return true;
+    });
+    std::vector<std::size_t> expected =
+        ReferenceHits(text.substr(from), what, Case::Significant, text.size());
+    for (std::size_t& at : expected) at += from;
+    ASSERT_EQ(hits, expected) << ::testing::PrintToString(text) << " for "
+                              << ::testing::PrintToString(what) << " from " << from;
+    ASSERT_EQ(finder.CountHits(text, from, text.size()).hits, expected.size());
+  }
+}
+
 }  // namespace
 }  // namespace veltrano
