@@ -2,17 +2,14 @@
 // holds, nothing outside the storage folder may change, and inside it only product
 // folders of plain files may appear.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
+#include "fuzz/scratch_store.h"
 #include "platform/clock.h"
 #include "platform/native_file_system.h"
 #include "platform/stored_text.h"
@@ -21,92 +18,55 @@
 namespace {
 
 namespace fs = std::filesystem;
-using veltrano::Text;
-
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using veltrano::fuzzing::ScratchStore;
+using veltrano::fuzzing::Write;
 
 class GoOn final : public veltrano::RestoreProgress {
  public:
   bool Restoring(veltrano::TextView, std::size_t, std::size_t) override { return true; }
 };
 
-// On a memory file system where one is, so that the appends' syncs cost nothing.
-class Scratch final {
- public:
-  Scratch() {
-    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "veltrano-restore-fuzz-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    fs::create_directories(Storage());
-    fs::create_directory(folder_ / "outside");
-    Write(folder_ / "outside" / "precious.txt", "keep");
-    Write(folder_ / "run" / "beside-the-store.txt", "keep");
-  }
-  ~Scratch() { fs::remove_all(folder_); }
+fs::path ZipOf(const ScratchStore& scratch) {
+  return scratch.Folder() / "backup.zip";
+}
 
-  fs::path Storage() const { return folder_ / "run" / "baobeishuju"; }
-  fs::path Zip() const { return folder_ / "backup.zip"; }
-  Text Root() const { return veltrano::platform::StoredFromUtf8(Storage().string()) + Text("/"); }
+// Every entry outside the storage folder, the zip left out, with what it holds.
+std::map<std::string, std::string> Outside(const ScratchStore& scratch) {
+  return scratch.Snapshot(
+      [&](const fs::path& path) { return path == scratch.Storage() || path == ZipOf(scratch); });
+}
 
-  // Every entry outside the storage folder, the zip left out, with what it holds.
-  std::map<std::string, std::string> Outside() const {
-    std::map<std::string, std::string> entries;
-    for (auto at = fs::recursive_directory_iterator(folder_); at != fs::end(at); ++at) {
-      const fs::path& path = at->path();
-      if (path == Storage() || path == Zip()) {
-        at.disable_recursion_pending();
-        continue;
-      }
-      std::string& entry = entries[path.string()];
-      if (at->is_symlink()) {
-        entry = "link";
-      } else if (at->is_regular_file()) {
-        std::ifstream in(path, std::ios::binary);
-        entry.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      } else {
-        entry = "folder";
-      }
+// Folders directly in the storage folder, and in each of them plain files alone.
+bool StorageHoldsProductsOfFiles(const ScratchStore& scratch) {
+  for (const fs::directory_entry& product : fs::directory_iterator(scratch.Storage())) {
+    if (product.is_symlink() || !product.is_directory()) return false;
+    for (const fs::directory_entry& file : fs::directory_iterator(product.path())) {
+      if (file.is_symlink() || !file.is_regular_file()) return false;
     }
-    return entries;
   }
+  return true;
+}
 
-  // Folders directly in the storage folder, and in each of them plain files alone.
-  bool StorageHoldsProductsOfFiles() const {
-    for (const fs::directory_entry& product : fs::directory_iterator(Storage())) {
-      if (product.is_symlink() || !product.is_directory()) return false;
-      for (const fs::directory_entry& file : fs::directory_iterator(product.path())) {
-        if (file.is_symlink() || !file.is_regular_file()) return false;
-      }
-    }
-    return true;
-  }
-
-  void EmptyStorage() const {
-    fs::remove_all(Storage());
-    fs::create_directory(Storage());
-  }
-
- private:
-  fs::path folder_;
-};
+void EmptyStorage(const ScratchStore& scratch) {
+  fs::remove_all(scratch.Storage());
+  fs::create_directory(scratch.Storage());
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const Scratch scratch;
+  static const ScratchStore scratch("restore-fuzz");
   static veltrano::platform::NativeFileSystem files;
   static const veltrano::platform::SystemClock clock;
-  static const auto outside = scratch.Outside();
+  static const auto outside = Outside(scratch);
   const veltrano::Store store{files, clock, scratch.Root()};
 
-  Write(scratch.Zip(), std::string(reinterpret_cast<const char*>(data), size));
+  Write(ZipOf(scratch), std::string(reinterpret_cast<const char*>(data), size));
   GoOn progress;
-  veltrano::RestoreStore(store, veltrano::platform::StoredFromUtf8(scratch.Zip().string()),
+  veltrano::RestoreStore(store, veltrano::platform::StoredFromUtf8(ZipOf(scratch).string()),
                          progress);
 
-  if (scratch.Outside() != outside || !scratch.StorageHoldsProductsOfFiles()) std::abort();
-  scratch.EmptyStorage();
+  if (Outside(scratch) != outside || !StorageHoldsProductsOfFiles(scratch)) std::abort();
+  EmptyStorage(scratch);
   return 0;
 }

@@ -3,19 +3,16 @@
 // the folder it names directly under StoreRoot may change. The scratch tree holds a
 // product, a file beside the products, a file beside the store and a folder outside it.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "fuzz/scratch_store.h"
 #include "platform/clock.h"
 #include "platform/native_file_system.h"
 #include "platform/stored_text.h"
@@ -27,30 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using veltrano::Text;
-using veltrano::TextView;
+using veltrano::fuzzing::ScratchStore;
+using veltrano::fuzzing::Write;
 
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// On a memory file system where one is, so that the appends' syncs cost nothing.
+// The scratch store with a file beside the products and the products the seeds name.
 class Scratch final {
  public:
-  Scratch() {
-    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "veltrano-store-fuzz-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    fs::create_directories(Storage());
-    fs::create_directory(folder_ / "outside");
-    Write(folder_ / "outside" / "precious.txt", "keep");
-    Write(folder_ / "run" / "beside-the-store.txt", "keep");
+  Scratch() : store_("store-fuzz") {
     Write(Storage() / "beside-products.txt", "keep");
     RestoreProducts();
   }
-  ~Scratch() { fs::remove_all(folder_); }
 
-  fs::path Storage() const { return folder_ / "run" / "baobeishuju"; }
-  Text Root() const { return veltrano::platform::StoredFromUtf8(Storage().string()) + Text("/"); }
+  fs::path Storage() const { return store_.Storage(); }
+  Text Root() const { return store_.Root(); }
 
   // The products the seeds name, each with a record and a folder of its own: "p"; the
   // euro sign and U+F8F5, which ids of the bytes 0x80 and 0xFF name, so that "\x80/.."
@@ -74,28 +60,13 @@ class Scratch final {
   // Every entry of the scratch tree but a product folder of one of the `names` directly
   // under the storage folder, with what it holds.
   std::map<std::string, std::string> Snapshot(const std::set<std::string>& names) const {
-    std::map<std::string, std::string> entries;
-    for (auto at = fs::recursive_directory_iterator(folder_); at != fs::end(at); ++at) {
-      const fs::path& path = at->path();
-      if (path.parent_path() == Storage() && names.contains(path.filename().string())) {
-        at.disable_recursion_pending();
-        continue;
-      }
-      std::string& entry = entries[path.string()];
-      if (at->is_symlink()) {
-        entry = "link " + fs::read_symlink(path).string();
-      } else if (at->is_regular_file()) {
-        std::ifstream in(path, std::ios::binary);
-        entry.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      } else {
-        entry = "folder";
-      }
-    }
-    return entries;
+    return store_.Snapshot([&](const fs::path& path) {
+      return path.parent_path() == Storage() && names.contains(path.filename().string());
+    });
   }
 
  private:
-  fs::path folder_;
+  ScratchStore store_;
 };
 
 }  // namespace
