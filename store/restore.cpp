@@ -81,22 +81,21 @@ std::vector<ProductEntries> PlanEntries(platform::FileSystem& files, platform::Z
 }
 
 // The entry's bytes, when they are as many as the zip claims and read back to their
-// checksum: never more are read than it claims, however many it would inflate to.
+// checksum: never more are read than it claims, however many it would inflate to, and
+// they are held as they come, so that a zip claiming more than it holds costs no memory.
 std::optional<std::string> ReadEntry(platform::ZipReader& zip, const FileEntry& entry) {
   const std::unique_ptr<platform::FileStream> stream = zip.OpenEntry(entry.index);
   if (!stream) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(entry.size) + 1, '\0');
-  std::size_t filled = 0;
+  std::string bytes;
+  std::array<char, 64 * 1024> piece;
   for (;;) {
-    const std::optional<std::size_t> read =
-        stream->Read(std::span<char>(bytes).subspan(filled, bytes.size() - filled));
+    const std::optional<std::size_t> read = stream->Read(piece);
     if (!read) return std::nullopt;
     if (*read == 0) break;
-    filled += *read;
-    if (filled == bytes.size()) return std::nullopt;
+    if (bytes.size() + *read > entry.size) return std::nullopt;
+    bytes.append(piece.data(), *read);
   }
-  if (filled != entry.size) return std::nullopt;
-  bytes.resize(filled);
+  if (bytes.size() != entry.size) return std::nullopt;
   return bytes;
 }
 

@@ -5,9 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -260,6 +268,44 @@ TEST_F(RestoreTest, AHostileEntryIsRefusedAndListedAndTheRestIsRestored) {
     }
   }
 }
+
+#ifndef _WIN32
+// An entry is held as its bytes come, never at the size its zip claims: a zip whose
+// entries claim nearly a record's limit each and hold a few bytes is restored in a
+// child whose address space has room for none of those claims.
+TEST_F(RestoreTest, EntriesClaimingMoreThanTheyHoldCostNoMemory) {
+  std::vector<ZipBytesEntry> entries = {ZipFile("baobeishuju/good/a.txt", "good")};
+  for (const char* name : {"baobeishuju/p/1.txt", "baobeishuju/p/2.txt", "baobeishuju/p/3.txt"}) {
+    ZipBytesEntry liar = ZipFile(name, "small");
+    liar.claimedSize = static_cast<std::uint32_t>(kViewLimit - 1);
+    entries.push_back(liar);
+  }
+  WriteDisk(runFolder_.path() / "backup.zip", ZipBytes(entries));
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const std::size_t room = 160 * 1024 * 1024;  // the restore's threads' stacks, not a claim
+    const rlimit limit{pages * ::sysconf(_SC_PAGESIZE) + room, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(99);
+    try {
+      const RestoreOutcome outcome =
+          RestoreStore(store(), runFolder_.text() + Ascii("/backup.zip"), progress_);
+      ::_exit(outcome.status == RestoreStatus::Restored && outcome.refused.size() == 3 ? 0 : 1);
+    } catch (const std::bad_alloc&) {
+      ::_exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadDisk(ProductPath(u8"good") / "a.txt"), "good");
+}
+#endif
 
 // libzip lists no entry of a zip whose directory is cut off or names an entry in invalid
 // UTF-8 under the UTF-8 flag.
