@@ -5,23 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/stored_text.h"
 #include "store/record_files.h"
 #include "support/disk.h"
+#ifndef _WIN32
+#include "support/child_process.h"
+#endif
 #include "support/store_fixture.h"
 #include "support/tree_snapshot.h"
 #include "support/zip_bytes.h"
@@ -274,6 +269,9 @@ TEST_F(RestoreTest, AHostileEntryIsRefusedAndListedAndTheRestIsRestored) {
 // entries claim nearly a record's limit each and hold a few bytes is restored in a
 // child whose address space has room for none of those claims.
 TEST_F(RestoreTest, EntriesClaimingMoreThanTheyHoldCostNoMemory) {
+  if (testing::kAddressSanitizer) {
+    GTEST_SKIP() << "a memory limit does not work with the address sanitizer";
+  }
   std::vector<ZipBytesEntry> entries = {ZipFile("baobeishuju/good/a.txt", "good")};
   for (const char* name : {"baobeishuju/p/1.txt", "baobeishuju/p/2.txt", "baobeishuju/p/3.txt"}) {
     ZipBytesEntry liar = ZipFile(name, "small");
@@ -282,27 +280,15 @@ TEST_F(RestoreTest, EntriesClaimingMoreThanTheyHoldCostNoMemory) {
   }
   WriteDisk(runFolder_.path() / "backup.zip", ZipBytes(entries));
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    const std::size_t room = 160 * 1024 * 1024;  // the restore's threads' stacks, not a claim
-    const rlimit limit{pages * ::sysconf(_SC_PAGESIZE) + room, RLIM_INFINITY};
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(99);
-    try {
-      const RestoreOutcome outcome =
-          RestoreStore(store(), runFolder_.text() + Ascii("/backup.zip"), progress_);
-      ::_exit(outcome.status == RestoreStatus::Restored && outcome.refused.size() == 3 ? 0 : 1);
-    } catch (const std::bad_alloc&) {
-      ::_exit(2);
-    }
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const testing::ChildEnd end = testing::RunInChild(
+      [&] {
+        const RestoreOutcome outcome =
+            RestoreStore(store(), runFolder_.text() + Ascii("/backup.zip"), progress_);
+        return outcome.status == RestoreStatus::Restored && outcome.refused.size() == 3;
+      },
+      160 * 1024 * 1024);  // the restore's threads' stacks, not one claim
+  ASSERT_TRUE(end.exited);
+  EXPECT_TRUE(end.answer);
   EXPECT_EQ(ReadDisk(ProductPath(u8"good") / "a.txt"), "good");
 }
 #endif
