@@ -4,10 +4,10 @@
 // the same program doing nothing.
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "bench/peak_memory.h"
 #include "platform/clock.h"
 #include "platform/native_file_system.h"
 #include "platform/stored_text.h"
@@ -15,15 +15,6 @@
 #include "store/restore.h"
 
 namespace {
-
-// The peak of the resident memory, in kilobytes.
-long PeakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  }
-  return -1;
-}
 
 class GoOn final : public veltrano::BackupProgress, public veltrano::RestoreProgress {
  public:

@@ -6,27 +6,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "bench/peak_memory.h"
 #include "platform/clock.h"
 #include "platform/native_file_system.h"
 #include "platform/stored_text.h"
 #include "store/find_in_records.h"
-
-namespace {
-
-// The peak of the resident memory, in kilobytes.
-long PeakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace veltrano;
