@@ -1,14 +1,15 @@
 #include "platform/zip_archive.h"
 
-#include <zip.h>
-
 #include <array>
 #include <vector>
+
+#include "platform/zip_library.h"
 
 // The one file that knows libzip. Each zip lies in a file of the FileSystem interface and
 // reaches libzip through a source of our own: libzip's own file sources would open the
 // path themselves, past the program's names (code page 936 byte names, Windows' long
-// paths), its temporaries and the tests' failing fakes.
+// paths), its temporaries and the tests' failing fakes. libzip is loaded when WriteZip or
+// OpenZip is first called; every call below is made after one of them found it loaded.
 
 namespace veltrano::platform {
 namespace {
@@ -20,9 +21,22 @@ constexpr std::size_t kPiece = 64 * 1024;
 constexpr std::uint32_t kRegularFile = 0100000;
 constexpr std::uint32_t kFolder = 0040000;
 
+const ZipLibrary& Libzip() {
+  return *Zip();
+}
+
 zip_int64_t Fail(zip_error_t& error, int code) {
-  zip_error_set(&error, code, 0);
+  Libzip().error_set(&error, code, 0);
   return -1;
+}
+
+// The stat asked for by a source's ZIP_SOURCE_STAT, as ZIP_SOURCE_GET_ARGS finds it.
+zip_stat_t* StatAsked(void* data, zip_uint64_t length, zip_error_t& error) {
+  if (length < sizeof(zip_stat_t)) {
+    Fail(error, ZIP_ER_INVAL);
+    return nullptr;
+  }
+  return static_cast<zip_stat_t*>(data);
 }
 
 // The zip's own file, read, and while it is written written, each at a place of its own.
@@ -39,7 +53,7 @@ struct ArchiveFile {
 
 zip_int64_t Seek(std::uint64_t& at, std::uint64_t size, void* data, zip_uint64_t length,
                  zip_error_t& error) {
-  const zip_int64_t offset = zip_source_seek_compute_offset(at, size, data, length, &error);
+  const zip_int64_t offset = Libzip().source_seek_compute_offset(at, size, data, length, &error);
   if (offset < 0) return -1;
   at = static_cast<std::uint64_t>(offset);
   return 0;
@@ -63,9 +77,9 @@ zip_int64_t ArchiveCommand(void* state, void* data, zip_uint64_t length, zip_sou
     case ZIP_SOURCE_TELL:
       return static_cast<zip_int64_t>(archive.readAt);
     case ZIP_SOURCE_STAT: {
-      zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &archive.error);
+      zip_stat_t* stat = StatAsked(data, length, archive.error);
       if (stat == nullptr) return -1;
-      zip_stat_init(stat);
+      Libzip().stat_init(stat);
       stat->size = archive.file.Size();
       stat->valid |= ZIP_STAT_SIZE;
       return sizeof(zip_stat_t);
@@ -90,7 +104,7 @@ zip_int64_t ArchiveCommand(void* state, void* data, zip_uint64_t length, zip_sou
     case ZIP_SOURCE_FREE:
       return 0;
     case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&archive.error, data, length);
+      return Libzip().error_to_data(&archive.error, data, length);
     case ZIP_SOURCE_SUPPORTS:
       return archive.writable ? ZIP_SOURCE_SUPPORTS_WRITABLE : ZIP_SOURCE_SUPPORTS_SEEKABLE;
     default:
@@ -101,14 +115,14 @@ zip_int64_t ArchiveCommand(void* state, void* data, zip_uint64_t length, zip_sou
 // An archive on the file; nothing when libzip cannot open one there.
 zip_t* OpenArchive(ArchiveFile& archive, int flags) {
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_function_create(ArchiveCommand, &archive, &error);
-  zip_error_fini(&error);
+  Libzip().error_init(&error);
+  zip_source_t* source = Libzip().source_function_create(ArchiveCommand, &archive, &error);
+  Libzip().error_fini(&error);
   if (source == nullptr) return nullptr;
-  zip_error_init(&error);
-  zip_t* zip = zip_open_from_source(source, flags, &error);
-  zip_error_fini(&error);
-  if (zip == nullptr) zip_source_free(source);
+  Libzip().error_init(&error);
+  zip_t* zip = Libzip().open_from_source(source, flags, &error);
+  Libzip().error_fini(&error);
+  if (zip == nullptr) Libzip().source_free(source);
   return zip;
 }
 
@@ -157,34 +171,35 @@ zip_int64_t EntryCommand(void* state, void* data, zip_uint64_t length, zip_sourc
       entry.stream.reset();
       return 0;
     case ZIP_SOURCE_STAT: {
-      zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &entry.error);
+      zip_stat_t* stat = StatAsked(data, length, entry.error);
       if (stat == nullptr) return -1;
-      zip_stat_init(stat);
+      Libzip().stat_init(stat);
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&entry.error, data, length);
+      return Libzip().error_to_data(&entry.error, data, length);
     case ZIP_SOURCE_FREE:
       return 0;
     case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      return Libzip().source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                 ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                 -1);
     default:
       return Fail(entry.error, ZIP_ER_OPNOTSUPP);
   }
 }
 
 bool AddEntry(zip_t* zip, const ZipEntryName& name, EntryFeed& feed) {
-  if (name.folder) return zip_dir_add(zip, name.utf8.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
-  zip_source_t* source = zip_source_function(zip, EntryCommand, &feed);
+  if (name.folder) return Libzip().dir_add(zip, name.utf8.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
+  zip_source_t* source = Libzip().source_function(zip, EntryCommand, &feed);
   if (source == nullptr) return false;
-  const zip_int64_t index = zip_file_add(zip, name.utf8.c_str(), source, ZIP_FL_ENC_UTF_8);
+  const zip_int64_t index = Libzip().file_add(zip, name.utf8.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
-    zip_source_free(source);
+    Libzip().source_free(source);
     return false;
   }
-  return zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                  kDeflateLevel) == 0;
+  return Libzip().set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                       kDeflateLevel) == 0;
 }
 
 bool ReadsBackWhole(NewFile& file, std::size_t entryCount) {
@@ -208,10 +223,10 @@ bool ReadsBackWhole(NewFile& file, std::size_t entryCount) {
 class EntryStream final : public FileStream {
  public:
   explicit EntryStream(zip_file_t* file) : file_(file) {}
-  ~EntryStream() override { zip_fclose(file_); }
+  ~EntryStream() override { Libzip().fclose(file_); }
 
   std::optional<std::size_t> Read(std::span<char> into) override {
-    const zip_int64_t read = zip_fread(file_, into.data(), into.size());
+    const zip_int64_t read = Libzip().fread(file_, into.data(), into.size());
     if (read < 0) return std::nullopt;
     return static_cast<std::size_t>(read);
   }
@@ -224,31 +239,31 @@ class LibzipReader final : public ZipReader {
  public:
   LibzipReader(std::unique_ptr<ArchiveFile> archive, zip_t* zip)
       : archive_(std::move(archive)), zip_(zip) {}
-  ~LibzipReader() override { zip_discard(zip_); }
+  ~LibzipReader() override { Libzip().discard(zip_); }
 
   std::size_t EntryCount() override {
-    const zip_int64_t count = zip_get_num_entries(zip_, 0);
+    const zip_int64_t count = Libzip().get_num_entries(zip_, 0);
     return count < 0 ? 0 : static_cast<std::size_t>(count);
   }
 
   ZipEntryHeader Entry(std::size_t index) override {
     ZipEntryHeader header;
-    const char* raw = zip_get_name(zip_, index, ZIP_FL_ENC_RAW);
+    const char* raw = Libzip().get_name(zip_, index, ZIP_FL_ENC_RAW);
     if (raw != nullptr) header.name = raw;
     // Read strictly, a name without the UTF-8 flag is taken for code page 437 and comes
     // back converted, unless it is ASCII, which reads alike either way.
-    const char* strict = zip_get_name(zip_, index, ZIP_FL_ENC_STRICT);
+    const char* strict = Libzip().get_name(zip_, index, ZIP_FL_ENC_STRICT);
     header.utf8Name = strict != nullptr && header.name == strict;
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(zip_, index, 0, &stat) == 0) {
+    Libzip().stat_init(&stat);
+    if (Libzip().stat_index(zip_, index, 0, &stat) == 0) {
       header.size = stat.size;
       header.encrypted =
           (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
     }
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(zip_, index, 0, &system, &attributes) == 0 &&
+    if (Libzip().file_get_external_attributes(zip_, index, 0, &system, &attributes) == 0 &&
         system == ZIP_OPSYS_UNIX) {
       header.unixMode = attributes >> 16;
     }
@@ -256,7 +271,7 @@ class LibzipReader final : public ZipReader {
   }
 
   std::unique_ptr<FileStream> OpenEntry(std::size_t index) override {
-    zip_file_t* file = zip_fopen_index(zip_, index, 0);
+    zip_file_t* file = Libzip().fopen_index(zip_, index, 0);
     if (file == nullptr) return nullptr;
     return std::make_unique<EntryStream>(file);
   }
@@ -269,6 +284,7 @@ class LibzipReader final : public ZipReader {
 }  // namespace
 
 ZipWriteResult WriteZip(NewFile& file, std::span<const ZipEntryName> names, ZipFeed& feed) {
+  if (Zip() == nullptr) return {ZipWriteStatus::WriteFailed};
   ArchiveFile archive(file, &file);
   zip_t* zip = OpenArchive(archive, ZIP_CREATE | ZIP_TRUNCATE);
   if (zip == nullptr) return {ZipWriteStatus::WriteFailed};
@@ -278,13 +294,13 @@ ZipWriteResult WriteZip(NewFile& file, std::span<const ZipEntryName> names, ZipF
   for (std::size_t index = 0; index < names.size(); ++index) {
     feeds.emplace_back(writing, index);
     if (!AddEntry(zip, names[index], feeds.back())) {
-      zip_discard(zip);
+      Libzip().discard(zip);
       return {ZipWriteStatus::WriteFailed};
     }
   }
   // libzip reads every entry's bytes here, in order, and writes the zip.
-  if (zip_close(zip) != 0) {
-    zip_discard(zip);
+  if (Libzip().close(zip) != 0) {
+    Libzip().discard(zip);
     if (writing.failure != ZipWriteStatus::Written) return {writing.failure, writing.failedEntry};
     return {ZipWriteStatus::WriteFailed};
   }
@@ -294,7 +310,7 @@ ZipWriteResult WriteZip(NewFile& file, std::span<const ZipEntryName> names, ZipF
 
 std::unique_ptr<ZipReader> OpenZip(SeekableFile& file) {
   // libzip takes an empty file for an empty zip: no program writes one so.
-  if (file.Size() == 0) return nullptr;
+  if (file.Size() == 0 || Zip() == nullptr) return nullptr;
   auto archive = std::make_unique<ArchiveFile>(file);
   zip_t* zip = OpenArchive(*archive, ZIP_RDONLY);
   if (zip == nullptr) return nullptr;

@@ -31,6 +31,10 @@ user_folder=$(echo "$WINEPREFIX"/drive_c/users/"$(id -un)")
 installed="$user_folder/AppData/Local/Programs/Veltrano"
 [[ -f "$installed/veltrano.exe" ]] || fail "no veltrano.exe in $installed"
 [[ -f "$installed/platforms/qwindows.dll" ]] || fail "no platform plug-in installed"
+# Loaded by name when first needed, so no import of the program names them.
+for library in libcurl.dll libzip.dll; do
+  [[ -f "$installed/$library" ]] || fail "$library is not installed"
+done
 menu_entry="$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Veltrano 宝贝数据.lnk"
 [[ -f "$menu_entry" ]] || fail "no Start-menu entry"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Veltrano'
