@@ -55,11 +55,15 @@ std::vector<std::size_t> ReferenceHits(const std::string& text, const std::strin
 }
 
 TEST(TextFinder, AgreesWithACharacterWalkOnRandomTexts) {
-  // Letters of both widths and cases, 纳 (C4 C9) that 的上 (B5 C4 C9 CF) holds across two
+  // Letters of both widths and cases, the last letters and the characters just past
+  // either end of each range (@ [ ` { and their full-width forms), which differ from a
+  // letter by the case bit too, 纳 (C4 C9) that 的上 (B5 C4 C9 CF) holds across two
   // characters, a trail byte that is a letter, a lone lead byte, line ends.
-  const std::vector<std::string> atoms{"a",        "A",        "b",        " ",        "\r\n",
-                                       "\n",       "\xB5\xC4", "\xC9\xCF", "\xC4\xC9", "\xA3\xE1",
-                                       "\xA3\xC1", "\x81\x61", "\x81",     "\xA3"};
+  const std::vector<std::string> atoms{
+      "a",        "A",        "b",        "z",        "Z",        "@",        "[",
+      "`",        "{",        " ",        "\r\n",     "\n",       "\xB5\xC4", "\xC9\xCF",
+      "\xC4\xC9", "\xA3\xE1", "\xA3\xC1", "\xA3\xFA", "\xA3\xDA", "\xA3\xC0", "\xA3\xE0",
+      "\xA3\xDB", "\xA3\xFB", "\x81\x61", "\x81",     "\xA3"};
   // Short and long (more than sixteen bytes) texts, beginning with a lead byte, a trail
   // byte or a letter.
   const std::vector<std::string> searched{"a",
@@ -69,7 +73,11 @@ TEST(TextFinder, AgreesWithACharacterWalkOnRandomTexts) {
                                           "a\xB5\xC4",
                                           "\xA3\xE1"
                                           "a",
-                                          "\xC4\xC9 a\xA3\xC1\xC4\xC9 a\xA3\xC1\xC4\xC9 ab"};
+                                          "\xC4\xC9 a\xA3\xC1\xC4\xC9 a\xA3\xC1\xC4\xC9 ab",
+                                          "z@",
+                                          "[Z",
+                                          "\xA3\xFA\xA3\xC0",
+                                          "\xA3\xDB\xA3\xDA"};
   std::mt19937 random(936);
   for (int round = 0; round < 20000; ++round) {
     const std::string& what = searched[random() % searched.size()];
