@@ -4,17 +4,30 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/icu_converter.h"
 #include "text/primitives.h"
 
 namespace veltrano::platform {
 bool IsAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  // Eight bytes at a time, a byte of 0x80 or above setting its top bit, and a look after
+  // every 64: a product's number takes a step or two, a long Chinese text stops early.
+  constexpr std::uint64_t kTopBits = 0x8080808080808080;
+  std::uint64_t seen = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    seen |= word;
+    if (at % 64 == 56 && (seen & kTopBits) != 0) return false;
+  }
+  for (; at < bytes.size(); ++at) seen |= static_cast<unsigned char>(bytes[at]);
+  return (seen & kTopBits) == 0;
 }
 
 namespace {

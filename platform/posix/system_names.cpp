@@ -57,6 +57,7 @@ std::optional<SplitPath> Split(TextView path) {
 }
 
 Text StoredName(SystemView name) {
+  if (IsAscii(name)) return Text::Raw(std::string(name));  // a product's number, most often
   if (!IsUtf8(name) && IsCp936(name)) return Text::Raw(std::string(name));
   return StoredFromUtf8(name);
 }

@@ -66,6 +66,22 @@ TEST(StoredText, ConvertsNativeUtf8Names) {
   EXPECT_EQ(StoredFromUtf8("123456").raw(), "123456");
 }
 
+TEST(StoredText, TellsAsciiWhereverTheFirstHighByteStands) {
+  // Every length around the words and blocks the test reads at once, with no byte of
+  // 0x80 or above, or one at each place.
+  for (std::size_t length = 0; length <= 140; ++length) {
+    const std::string ascii(length, 'a');
+    ASSERT_TRUE(IsAscii(ascii)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char high : {'\x80', '\xFF'}) {
+        std::string text = ascii;
+        text[at] = high;
+        ASSERT_FALSE(IsAscii(text)) << length << " " << at;
+      }
+    }
+  }
+}
+
 TEST(CodePage936, ConvertsAsWindowsDoesWithQuestionMarksForWhatItLacks) {
   EXPECT_EQ(Utf16FromCp936Replacing("a\x80\xB1\xEA"), u"a\u20AC标");
   EXPECT_EQ(Cp936FromUtf16Replacing(u"a\u20AC标"), "a\x80\xB1\xEA");
