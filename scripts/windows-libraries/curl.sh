@@ -1,5 +1,6 @@
 source_package=curl
 needs=(openssl zlib)
+host_tools=(cmake ninja)
 
 build_library() {
   cmake_library "$1" -DBUILD_SHARED_LIBS=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \

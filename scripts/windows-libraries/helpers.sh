@@ -5,7 +5,11 @@
 #   stage      where it installs instead (DESTDIR), so that its files are known
 #   build      an empty folder to build in
 #   jobs, toolchain (the CMake toolchain file), triple
-# The text of this file is part of every library's key.
+# A recipe declares, besides build_library: source_package, the Debian source it builds;
+# needs, the layers it is built on; host_packages, the build machine's packages it uses;
+# host_tools, the build machine's commands it runs (cmake_library runs cmake and ninja).
+# The package of each and its version are part of the layer's key, as is the text of
+# this file.
 
 # Configures, builds and installs a CMake project for Windows.
 cmake_library() {

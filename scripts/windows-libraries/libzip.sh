@@ -1,5 +1,6 @@
 source_package=libzip
 needs=(zlib)
+host_tools=(cmake ninja)
 
 build_library() {
   # The library alone, over zlib's deflate: no other compression and no encryption back

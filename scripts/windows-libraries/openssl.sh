@@ -1,4 +1,5 @@
 source_package=openssl
+host_tools=(perl make)
 
 build_library() {
   cd "$1"

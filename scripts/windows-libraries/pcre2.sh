@@ -1,4 +1,5 @@
 source_package=pcre2
+host_tools=(cmake ninja)
 
 build_library() {
   cmake_library "$1" -DBUILD_SHARED_LIBS=ON -DPCRE2_BUILD_PCRE2_8=OFF -DPCRE2_BUILD_PCRE2_16=ON \

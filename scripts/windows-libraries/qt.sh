@@ -9,10 +9,14 @@
 # tests draws text with it.
 source_package=qt6-base
 host_packages=(qt6-base-dev-tools qt6-base-dev)
+host_tools=(cmake ninja)
 
 build_library() {
+  # The build machine's Qt lies in its multiarch folder, which its compiler names.
+  local multiarch
+  multiarch=$(gcc -print-multiarch)
   cmake_library "$1" -DBUILD_SHARED_LIBS=ON \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
     -DFEATURE_dynamicgl=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF \

@@ -1,4 +1,5 @@
 source_package=zlib
+host_tools=(cmake ninja)
 
 build_library() {
   # Debian's source leaves out win32/, whose resource file holds only version texts.

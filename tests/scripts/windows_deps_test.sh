@@ -4,7 +4,8 @@
 # of nothing, cut short, a listed file missing, a file shorter than its list says, a
 # whole older cache without the folder it describes) is built instead, with one line that
 # says why, and its key is recorded only for what arrived; two runs at once on one fresh
-# cache both succeed. Needs no network and no cross compiler.
+# cache both succeed; a command that a recipe runs enters its key. Needs no network and no
+# cross compiler.
 #
 # usage: windows_deps_test.sh SCRIPTS_WINDOWS_DEPS
 set -euo pipefail
@@ -33,6 +34,8 @@ build_library() {
 }
 RECIPE
 done
+# A command of the build machine that a recipe runs is part of its key, by its package.
+echo 'host_tools=(tar)' >>"$recipes/good.sh"
 
 # The source download and unpacking that a build starts with.
 mkdir -p "$work/bin"
@@ -61,6 +64,9 @@ deps() {
 # Every layer built, then packed as the archives beside the source are.
 mkdir -p "$work/first-archives"
 deps first || fail "building every fake layer: $(cat "$work/first.err")"
+good_inputs="$(cat "$work/first.out")/layers/good.inputs"
+grep -q "^tool tar tar=[0-9]" "$good_inputs" ||
+  fail "the key of a layer leaves out the tar it runs: $(cat "$good_inputs")"
 deps first --pack "$work/packed" || fail "packing: $(cat "$work/first.err")"
 declare -A key
 deps first --keys || fail "the keys: $(cat "$work/first.err")"
