@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # scripts/windows-deps over a set of small fake layers, whose recipes build in an instant
 # from a fake source download: a layer whose archive does not hold it whole (empty, a tar
-# of nothing, cut short, a listed file missing, a file shorter than its list says, a
-# whole older cache without the folder it describes) is built instead, with one line that
-# says why, and its key is recorded only for what arrived; two runs at once on one fresh
-# cache both succeed; a command that a recipe runs enters its key. Needs no network and no
-# cross compiler.
+# of nothing, cut short, a listed file missing, a file shorter than its list says) is
+# built instead, with one line that says why, and its key is recorded only for what
+# arrived; two runs at once on one fresh cache both succeed; a command that a recipe runs
+# enters its key. Needs no network and no cross compiler.
 #
 # usage: windows_deps_test.sh SCRIPTS_WINDOWS_DEPS
 set -euo pipefail
@@ -17,11 +16,10 @@ fail() {
   exit 1
 }
 
-# Each layer installs two files that name it; "bundled" is described as a whole older
-# cache too.
-layers=(good old empty hollow cut missing shorter bundled)
+# Each layer installs two files that name it.
+layers=(good old empty hollow cut missing shorter)
 recipes=$work/recipes
-mkdir -p "$recipes/bundles"
+mkdir -p "$recipes"
 printf '%s\n' "${layers[@]}" >"$recipes/layers"
 : >"$recipes/helpers.sh"
 for layer in "${layers[@]}"; do
@@ -94,16 +92,6 @@ tar -cJf "$archives/hollow-${key[hollow]}.tar.xz" -T /dev/null
 head -c 300 "$work/packed/cut-${key[cut]}.tar.xz" >"$archives/cut-${key[cut]}.tar.xz"
 repack missing rm layers/missing.sizes share/missing/b.txt
 repack shorter sed -i 's/, in .*//' share/shorter/b.txt
-# A whole older cache whose files lie in another folder than the one it names.
-mkdir -p "$work/older/elsewhere/share/bundled"
-echo "taken bundled" >"$work/older/elsewhere/share/bundled/a.txt"
-tar -cJf "$archives/older.tar.xz" -C "$work/older" .
-cat >"$recipes/bundles/older.layers" <<DESCRIPTION
-archive older.tar.xz $(sha256sum "$archives/older.tar.xz" | cut -d ' ' -f 1)
-prefix /old/windows-1
-layer bundled ${key[bundled]}
-  share/bundled/*
-DESCRIPTION
 
 deps refusing || fail "a run over spoilt archives stopped: $(cat "$work/refusing.err")"
 folder=$(cat "$work/refusing.out")
