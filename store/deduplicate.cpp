@@ -1,5 +1,6 @@
 #include "store/deduplicate.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -51,10 +52,10 @@ std::uint64_t LineHash(std::string_view line) {
 }
 
 // Which lines appear for the first time, asked in order. An open-addressing table,
-// never more than half full and doubled when it would be, holds the number of each
-// kept line beside half of its hash, eight bytes a slot: most probes settle on the hash
-// without reading the line's bytes. An edit box holds fewer than 2^31 characters, so
-// the numbers fit 32 bits.
+// never more than half full and doubled when it would be, holds each kept line where it
+// stands in the text, with its length and half of its hash: most probes settle on the
+// hash and length without reading the line's bytes, and a probe that must reads them
+// straight from the text.
 class KeptLines final {
  public:
   struct Line {
@@ -64,67 +65,81 @@ class KeptLines final {
 
   // `bytes`: the size of the text, from which the table's first size is guessed, room
   // for half as many kept lines made at once rather than moved as they grow.
-  explicit KeptLines(std::size_t bytes) : slots_(std::bit_ceil(bytes / 32 + 64)) {
-    lines_.reserve(slots_.size() / 2);
-  }
+  explicit KeptLines(std::size_t bytes) : slots_(std::bit_ceil(bytes / 32 + 64)) {}
 
   // Asks the processor for what Keep will read for each of `lines`, a step at a time
-  // for all of them: the table's slot, the kept line it names, that line's bytes. The
+  // for all of them: the table's slot, then the bytes of the kept line it names. The
   // table and the text are far larger than its caches, and each wait for memory would
   // otherwise come in turn.
   void Fetch(std::span<const Line> lines) const {
     const std::size_t mask = slots_.size() - 1;
     for (const Line& line : lines) __builtin_prefetch(&slots_[line.hash & mask]);
     for (const Line& line : lines) {
-      if (const std::uint32_t number = Named(line)) __builtin_prefetch(&lines_[number - 1]);
-    }
-    for (const Line& line : lines) {
-      if (const std::uint32_t number = Named(line))
-        __builtin_prefetch(lines_[number - 1].bytes.data());
+      const Slot& slot = slots_[line.hash & mask];
+      if (Names(slot, line)) __builtin_prefetch(slot.start);
     }
   }
 
   // Whether no earlier line equals `line`; it is kept when so.
   bool Keep(const Line& line) {
-    const auto tag = static_cast<std::uint32_t>(line.hash >> 32);
+    if (line.bytes.size() > kLongestInSlot) return KeepLong(line.bytes);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = line.hash & mask;; at = (at + 1) & mask) {
-      const Slot slot = slots_[at];
-      if (slot.number == 0) break;
-      if (slot.tag == tag && lines_[slot.number - 1].bytes == line.bytes) return false;
+      const Slot& slot = slots_[at];
+      if (slot.start == nullptr) break;
+      if (Names(slot, line) && std::memcmp(slot.start, line.bytes.data(), line.bytes.size()) == 0)
+        return false;
     }
-    lines_.push_back(line);
-    if (2 * lines_.size() > slots_.size()) {
-      slots_.assign(2 * slots_.size(), Slot{});
-      for (std::size_t index = 0; index < lines_.size(); ++index) Place(index);
-    } else {
-      Place(lines_.size() - 1);
-    }
+    if (2 * (kept_ + 1) > slots_.size()) Grow();
+    Place(line);
+    ++kept_;
     return true;
   }
 
  private:
   struct Slot {
-    std::uint32_t tag = 0;     // the hash's upper half
-    std::uint32_t number = 0;  // the kept line's index + 1; 0 for a free slot
+    const char* start = nullptr;  // the kept line's first byte; none for a free slot
+    std::uint32_t length = 0;
+    std::uint32_t tag = 0;  // the hash's upper half
   };
+  // A line longer than a slot's length holds (4 GiB) is kept apart and compared with the
+  // others of its kind one by one: no edit box holds more than a few.
+  static constexpr std::size_t kLongestInSlot = UINT32_MAX;
 
-  // The number in the line's first slot where its tag is the line's, else 0.
-  std::uint32_t Named(const Line& line) const {
-    const Slot slot = slots_[line.hash & (slots_.size() - 1)];
-    return slot.tag == static_cast<std::uint32_t>(line.hash >> 32) ? slot.number : 0;
+  bool KeepLong(std::string_view line) {
+    if (std::find(longLines_.begin(), longLines_.end(), line) != longLines_.end()) return false;
+    longLines_.push_back(line);
+    return true;
   }
 
-  void Place(std::size_t index) {
-    const std::uint64_t hash = lines_[index].hash;
+  // Whether the slot may hold `line`: the same length and the same upper half of the hash.
+  static bool Names(const Slot& slot, const Line& line) {
+    return slot.start != nullptr && slot.length == line.bytes.size() &&
+           slot.tag == static_cast<std::uint32_t>(line.hash >> 32);
+  }
+
+  void Place(const Line& line) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash & mask;
-    while (slots_[at].number != 0) at = (at + 1) & mask;
-    slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(index + 1)};
+    std::size_t at = line.hash & mask;
+    while (slots_[at].start != nullptr) at = (at + 1) & mask;
+    slots_[at] = {line.bytes.data(), static_cast<std::uint32_t>(line.bytes.size()),
+                  static_cast<std::uint32_t>(line.hash >> 32)};
+  }
+
+  // Twice the slots, each kept line placed anew by its hash, found again from its bytes.
+  void Grow() {
+    std::vector<Slot> old(2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.start == nullptr) continue;
+      const std::string_view bytes(slot.start, slot.length);
+      Place({bytes, LineHash(bytes)});
+    }
   }
 
   std::vector<Slot> slots_;
-  std::vector<Line> lines_;  // kept, in order
+  std::size_t kept_ = 0;  // in the slots
+  std::vector<std::string_view> longLines_;
 };
 
 }  // namespace
