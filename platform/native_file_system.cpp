@@ -5,6 +5,7 @@
 #include "platform/file_pair.h"
 #include "platform/locked_folder.h"
 #include "platform/native_io.h"
+#include "platform/parent_folder.h"
 #include "platform/plain_names.h"
 #include "platform/seekable_files.h"
 #include "platform/tree_deletion.h"
@@ -18,12 +19,9 @@ struct OpenedPair {
 };
 
 OpenedPair OpenPair(TextView path, system::Links links) {
-  const std::optional<system::SplitPath> split = path.empty() ? std::nullopt : system::Split(path);
-  if (!split) return {};
-  system::Opened opened = system::OpenFolder(split->folder);
-  if (!opened.handle.valid()) return {opened.status, nullptr};
-  const system::Folder folder{std::move(opened.handle), split->folder};
-  auto file = std::make_unique<FilePair>(folder, split->name, links);
+  const ParentFolder parent = OpenParentFolder(path);
+  if (parent.status != ReadStatus::Read) return {parent.status, nullptr};
+  auto file = std::make_unique<FilePair>(parent.folder, parent.name, links);
   const ReadStatus status = file->status();
   return {status, status == ReadStatus::Read ? std::move(file) : nullptr};
 }
@@ -76,11 +74,9 @@ bool NativeFileSystem::CreateFolder(TextView path) {
 }
 
 void NativeFileSystem::DeleteTree(TextView path) {
-  const std::optional<system::SplitPath> split = path.empty() ? std::nullopt : system::Split(path);
-  if (!split) return;
-  const system::Opened parent = system::OpenFolder(split->folder);
-  if (parent.handle.valid())
-    DeleteTreeAt(parent.handle.get(), split->name, afterListingForDeletion_);
+  const ParentFolder parent = OpenParentFolder(path);
+  if (parent.status == ReadStatus::Read)
+    DeleteTreeAt(parent.folder.handle.get(), parent.name, afterListingForDeletion_);
 }
 
 FileContent NativeFileSystem::ReadFile(TextView path, std::size_t sizeLimit) {

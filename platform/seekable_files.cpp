@@ -4,6 +4,7 @@
 
 #include "platform/locked_folder.h"
 #include "platform/native_io.h"
+#include "platform/parent_folder.h"
 #include "platform/system_files.h"
 
 namespace veltrano::platform {
@@ -75,28 +76,23 @@ class NativeNewFile final : public NewFile {
 }  // namespace
 
 std::unique_ptr<NewFile> CreateNativeFileBeside(TextView path) {
-  const std::optional<system::SplitPath> split = path.empty() ? std::nullopt : system::Split(path);
-  if (!split) return nullptr;
-  system::Opened opened = system::OpenFolder(split->folder);
-  if (!opened.handle.valid()) return nullptr;
-  system::Folder folder{std::move(opened.handle), split->folder};
+  ParentFolder parent = OpenParentFolder(path);
+  if (parent.status != ReadStatus::Read) return nullptr;
   system::SystemString temporary;
   system::OwnedHandle file =
-      CreateTemporary(folder, split->name.name, system::kNoHandle, temporary);
+      CreateTemporary(parent.folder, parent.name.name, system::kNoHandle, temporary);
   if (!file.valid()) return nullptr;
-  return std::make_unique<NativeNewFile>(std::move(folder), std::move(file), std::move(temporary),
-                                         split->name.name);
+  return std::make_unique<NativeNewFile>(std::move(parent.folder), std::move(file),
+                                         std::move(temporary), parent.name.name);
 }
 
 std::unique_ptr<SeekableFile> OpenNativeSeekable(TextView path) {
-  const std::optional<system::SplitPath> split = path.empty() ? std::nullopt : system::Split(path);
-  if (!split) return nullptr;
-  system::Opened opened = system::OpenFolder(split->folder);
-  if (!opened.handle.valid()) return nullptr;
-  const system::Folder folder{std::move(opened.handle), split->folder};
-  system::Opened file = system::OpenForReading(folder, split->name.name, system::Links::Followed);
-  if (file.status == ReadStatus::Missing && split->name.cp936Bytes)
-    file = system::OpenForReading(folder, *split->name.cp936Bytes, system::Links::Followed);
+  const ParentFolder parent = OpenParentFolder(path);
+  if (parent.status != ReadStatus::Read) return nullptr;
+  const system::SystemName& name = parent.name;
+  system::Opened file = system::OpenForReading(parent.folder, name.name, system::Links::Followed);
+  if (file.status == ReadStatus::Missing && name.cp936Bytes)
+    file = system::OpenForReading(parent.folder, *name.cp936Bytes, system::Links::Followed);
   if (!file.handle.valid()) return nullptr;
   return std::make_unique<NativeSeekableFile>(std::move(file.handle), file.size);
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/stored_text.h"
-#include "platform/temporary_names.h"
 #include "platform/zip_archive.h"
 #include "store/backup_names.h"
 #include "store/product_folders.h"
@@ -23,12 +22,10 @@ struct ProductFiles {
   std::vector<Text> files;
 };
 
-// What a backup takes of a product folder: its files, without the lock file and what
-// appends that were killed half-way left behind. A link is passed over rather than
-// followed out of the store; a folder inside is no record.
+// What a backup takes of a product folder: its files of a backup file name. A link is
+// passed over rather than followed out of the store; a folder inside is no record.
 bool IsBackedUp(const Store& store, const platform::FolderEntry& entry) {
-  return !entry.isFolder && !entry.isLink && entry.name != Text(kProductLockName) &&
-         !platform::IsTemporary(entry.name.view().raw()) && store.files.IsPlainName(entry.name);
+  return !entry.isFolder && !entry.isLink && IsBackupFileName(store.files, entry.name);
 }
 
 // Sorted, each once: on Linux a name may stand both in UTF-8 and in code page 936 bytes,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "platform/stored_text.h"
@@ -46,7 +47,7 @@ std::vector<ProductEntries> PlanEntries(platform::FileSystem& files, platform::Z
                                         std::vector<RefusedEntry>& refused) {
   std::vector<ProductEntries> products;
   std::map<std::string, std::size_t> productOf;  // folded id: its place in `products`
-  std::map<std::string, std::string> fileNames;  // folded product/file: the name taken
+  std::set<std::string> fileNames;               // folded product/file
   for (std::size_t index = 0; index < zip.EntryCount(); ++index) {
     const platform::ZipEntryHeader header = zip.Entry(index);
     PlacedEntry placed = PlaceEntry(files, header);
@@ -67,7 +68,7 @@ std::vector<ProductEntries> PlanEntries(platform::FileSystem& files, platform::Z
     }
     if (place.fileName.empty()) continue;
     const std::string path = id + '/' + platform::Utf8FromStored(place.fileName);
-    if (!fileNames.try_emplace(FoldedName(path), path).second) {
+    if (!fileNames.insert(FoldedName(path)).second) {
       refuse(Refusal::NameTaken);
     } else if (header.encrypted) {
       refuse(Refusal::Encrypted);

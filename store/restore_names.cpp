@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "platform/stored_text.h"
-#include "platform/temporary_names.h"
 #include "store/backup_names.h"
 #include "store/product_folders.h"
-#include "store/record_files.h"
 
 namespace veltrano {
 namespace {
@@ -24,11 +22,6 @@ std::vector<std::string_view> Parts(std::string_view name) {
 bool IsDriveLetter(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
-bool IsFileName(platform::FileSystem& files, const Text& name) {
-  return files.IsPlainName(name) && name != Text(kProductLockName) &&
-         !platform::IsTemporary(name.view().raw());
 }
 
 }  // namespace
@@ -76,7 +69,7 @@ PlacedEntry PlaceEntry(platform::FileSystem& files, const platform::ZipEntryHead
     return placed;
   }
   const Text fileName = platform::StoredFromUtf8(parts[2]);
-  if (!IsFileName(files, fileName)) return placed;
+  if (!IsBackupFileName(files, fileName)) return placed;
   placed.place = EntryPlace{productId, fileName};
   return placed;
 }
